@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The shared formatters and file-kind texts for QML, so views never format numbers.
+class Formats : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static QString bytes(qint64 count);
+    Q_INVOKABLE static QString rate(double bytesPerSecond);
+    // Display name and colour of a kind given by its raw text ("code" -> "Developer").
+    Q_INVOKABLE static QString kindName(const QString& rawKind);
+    Q_INVOKABLE static QColor kindColor(const QString& rawKind);
+};

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include "Defaults.hpp"
+
+#include "Engine/AtomicFile.hpp"
+#include "Engine/UserDirs.hpp"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(const std::string& bytes) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        out += {kBase64[v >> 18], kBase64[(v >> 12) & 63], kBase64[(v >> 6) & 63], kBase64[v & 63]};
+    }
+    if (i + 1 == bytes.size()) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        out += {kBase64[v >> 18], kBase64[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == bytes.size()) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        out += {kBase64[v >> 18], kBase64[(v >> 12) & 63], kBase64[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+std::optional<std::string> fromBase64(const std::string& text) {
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        const char* at = std::char_traits<char>::find(kBase64, 64, c);
+        if (!at) return std::nullopt;
+        buffer = (buffer << 6) | static_cast<unsigned>(at - kBase64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+json toJson(const DefaultsStore::Value& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, DefaultsStore::Data>)
+                return json{{"data", toBase64(v.bytes)}};
+            else
+                return json(v);
+        },
+        value);
+}
+
+std::optional<DefaultsStore::Value> fromJson(const json& j) {
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number()) return j.get<double>();
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_array()) {
+        DefaultsStore::StringList list;
+        for (const json& element : j) {
+            if (!element.is_string()) return std::nullopt;
+            list.push_back(element.get<std::string>());
+        }
+        return list;
+    }
+    if (j.is_object() && j.size() == 1 && j.contains("data") && j["data"].is_string()) {
+        if (auto bytes = fromBase64(j["data"].get<std::string>()))
+            return DefaultsStore::Data{*bytes};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Defaults::Defaults(std::string filePath)
+    : filePath_(std::move(filePath)) {
+    const auto contents = AtomicFile::read(filePath_);
+    if (!contents) return;
+    const json document = json::parse(*contents, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        fileWasUnreadable_ = true;
+        return;
+    }
+    for (const auto& [key, stored] : document.items()) {
+        if (auto value = fromJson(stored))
+            values_.emplace(key, std::move(*value));
+        else
+            foreign_.emplace(key, stored.dump());
+    }
+}
+
+std::string Defaults::standardPath() {
+    return UserDirs::configHome() + "/Ostrel/defaults.json";
+}
+
+Defaults& Defaults::standard() {
+    static Defaults instance(standardPath());
+    return instance;
+}
+
+std::optional<DefaultsStore::Value> Defaults::value(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+void Defaults::setValue(const std::string& key, const Value& value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    foreign_.erase(key);
+    save();
+}
+
+void Defaults::removeValue(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) + foreign_.erase(key)) save();
+}
+
+void Defaults::save() {
+    json document = json::object();
+    for (const auto& [key, text] : foreign_)
+        document[key] = json::parse(text, nullptr, false);
+    for (const auto& [key, value] : values_)
+        document[key] = toJson(value);
+    const std::size_t slash = filePath_.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        AtomicFile::makeFolders(filePath_.substr(0, slash));
+    if (fileWasUnreadable_) {
+        // Keep what we could not read rather than write over it.
+        std::rename(filePath_.c_str(), (filePath_ + ".bad").c_str());
+        fileWasUnreadable_ = false;
+    }
+    // Texts from the file system need not be UTF-8; replace bad bytes instead of throwing.
+    AtomicFile::write(filePath_,
+                      document.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+}

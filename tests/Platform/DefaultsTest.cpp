@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "Platform/Defaults.hpp"
+
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Defaults, ValuesKeepTheirTypeAcrossReloads) {
+    TempDir dir;
+    const std::string file = dir / "config/Ostrel/defaults.json";
+    {
+        Defaults defaults(file);
+        defaults.setValue("ostrel.recents", DefaultsStore::StringList{"/a", "/b"});
+        defaults.setValue("ostrel.startHidden", true);
+        defaults.setValue("ostrel.lastScanRoot", std::string("/home/ann"));
+        defaults.setValue("ostrel.filters",
+                          DefaultsStore::Data{std::string("[{\"id\":\"x\"}]\0\xff", 15)});
+        defaults.setValue("ostrel.count", 2.5);
+        defaults.setValue("gone", true);
+        defaults.removeValue("gone");
+    }
+    Defaults again(file);
+    EXPECT_EQ(again.stringList("ostrel.recents"), (DefaultsStore::StringList{"/a", "/b"}));
+    EXPECT_TRUE(again.boolean("ostrel.startHidden"));
+    EXPECT_EQ(again.string("ostrel.lastScanRoot"), "/home/ann");
+    EXPECT_EQ(again.data("ostrel.filters")->bytes, std::string("[{\"id\":\"x\"}]\0\xff", 15));
+    EXPECT_FALSE(again.string("ostrel.recents")); // another type reads as absent
+    EXPECT_FALSE(again.value("gone"));
+    EXPECT_TRUE(again.boolean("ostrel.count"));
+}
+
+TEST(Defaults, BooleanReadingOfOtherTypes) {
+    TempDir dir;
+    Defaults defaults(dir / "d.json");
+    const std::pair<DefaultsStore::Value, bool> cases[] = {
+        {std::string("YES"), true},
+        {std::string("no"), false},
+        {std::string(" 1"), true},
+        {std::string("0"), false},
+        {0.0, false},
+        {1.0, true},
+    };
+    for (const auto& [value, expected] : cases) {
+        defaults.setValue("k", value);
+        EXPECT_EQ(defaults.boolean("k"), expected);
+    }
+    EXPECT_FALSE(defaults.boolean("missing"));
+}
+
+TEST(Defaults, UnreadableFileIsKeptAsideNotOverwritten) {
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    Fixture::writeText(file, "{ this is not json");
+    Defaults defaults(file);
+    EXPECT_FALSE(defaults.value("anything"));
+    EXPECT_EQ(Fixture::readText(file), "{ this is not json"); // reading changes nothing
+    defaults.setValue("ostrel.pins", DefaultsStore::StringList{"/x"});
+    EXPECT_EQ(Fixture::readText(file + ".bad"), "{ this is not json");
+    EXPECT_EQ(Defaults(file).stringList("ostrel.pins"), (DefaultsStore::StringList{"/x"}));
+}
+
+TEST(Defaults, EntriesOfForeignTypesSurviveWrites) {
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    Fixture::writeText(file, R"({"other.app.window":{"x":1,"y":[2,3]},"ostrel.pins":["/a"]})");
+    Defaults(file).setValue("ostrel.startHidden", false);
+    const std::string text = Fixture::readText(file);
+    EXPECT_NE(text.find("other.app.window"), std::string::npos);
+    EXPECT_NE(text.find("\"/a\""), std::string::npos);
+}
+
+} // namespace
