@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "BigWinsEngine.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One scored file; identity `path`.
+struct SafeItem {
+    std::string name;
+    std::string path;
+    std::int64_t bytes = 0;
+    std::int64_t score = 0; // 0-100, higher is safer to remove
+    std::string label;      // "Safe to remove", "Review" or "Keep / caution"
+    bool caution = false;
+    std::string reason; // reasons joined with " · ", or "Neutral"
+    friend bool operator==(const SafeItem&, const SafeItem&) = default;
+};
+
+namespace SafeScore {
+
+// `now` is seconds since 1970 (the current time when absent).
+SafeItem evaluate(const std::string& path, std::int64_t bytes, const std::string& kind,
+                  std::optional<double> mtime, std::optional<double> now = std::nullopt);
+// Scores every file, highest first, input order among equals.
+std::vector<SafeItem> rank(const std::vector<LargeOldFile>& files,
+                           std::optional<double> now = std::nullopt);
+
+} // namespace SafeScore

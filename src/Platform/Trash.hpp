@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Engine/Models.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Moves to the desktop's Trash (the freedesktop.org Trash specification) that can be
+// put back, and the count and emptying of the same trash folders. Synchronous; any thread.
+namespace Trash {
+
+struct MoveResult {
+    std::vector<TrashedItem> items;  // what moved, in input order
+    std::vector<std::string> errors; // what did not, exactly as passed
+};
+
+// Present when the path moved; trashPath is where it went.
+std::optional<TrashedItem> moveRecording(const std::string& path);
+MoveResult moveManyRecording(const std::vector<std::string>& paths);
+// True when the item is back at `original`; never replaces an existing item.
+bool putBack(const TrashedItem& item);
+
+// Items in the user's trash folders (home trash and the per-volume ones).
+std::int64_t itemCount();
+// Removes everything in those trash folders, never following a link out of them; true
+// only when they are empty afterwards.
+bool empty();
+
+// A terminal in the folder (the path itself, or its parent when it is not a folder).
+void openTerminal(const std::string& path);
+// The path in a code editor when one is installed, else with the default application.
+void openInEditor(const std::string& path);
+
+} // namespace Trash
