@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace PathResolve {
+
+// The path with its symbolic links resolved as far as it exists: the longest existing
+// prefix through realpath, the rest appended as written (without "." components and
+// doubled or trailing slashes). A relative path is taken from the current folder.
+std::string resolvingSymlinks(const std::string& path);
+
+// The last component ("/" for the root itself) and the path without it.
+std::string lastComponent(const std::string& path);
+std::string deletingLastComponent(const std::string& path);
+
+} // namespace PathResolve
