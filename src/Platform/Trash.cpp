@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -145,8 +146,8 @@ std::optional<TrashedItem> moveRecording(const std::string& path) {
     if (trimmed.empty() || name == "/" || name == "." || name == "..") return std::nullopt;
     const std::string folder = PathResolve::deletingLastComponent(trimmed);
     Fd folderFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat item {
-    }, folderInfo{};
+    struct stat item {};
+    struct stat folderInfo {};
     if (!folderFd.isOpen() ||
         ::fstatat(folderFd.get(), name.c_str(), &item, AT_SYMLINK_NOFOLLOW) != 0 ||
         ::fstat(folderFd.get(), &folderInfo) != 0)

@@ -61,6 +61,20 @@ std::optional<dev_t> deviceOfNearest(std::string path) {
     return info.st_dev;
 }
 
+std::string uid() {
+    return std::to_string(::getuid());
+}
+
+// $top/.Trash/$uid, or "" when $top/.Trash is not a real folder with the sticky bit: only
+// then can no other user swap in a link to a place of their choosing.
+std::string sharedTrash(const std::string& top) {
+    const std::string shared = join(top, ".Trash");
+    struct stat info {};
+    if (::lstat(shared.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || !(info.st_mode & S_ISVTX))
+        return {};
+    return join(shared, uid());
+}
+
 std::optional<std::pair<dev_t, ino_t>> identityOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
@@ -88,11 +102,13 @@ std::string unescaped(std::string_view field) {
 }
 
 bool isPseudo(std::string_view type) {
-    static constexpr std::array<std::string_view, 24> kPseudo{
-        "proc",       "sysfs",    "devtmpfs",  "devpts",      "cgroup",  "cgroup2",
-        "securityfs", "debugfs",  "tracefs",   "configfs",    "fusectl", "mqueue",
-        "hugetlbfs",  "pstore",   "bpf",       "binfmt_misc", "autofs",  "rpc_pipefs",
-        "nsfs",       "efivarfs", "selinuxfs", "squashfs",    "nfsd",    "ramfs"};
+    static constexpr std::array<std::string_view, 26> kPseudo{
+        "proc",        "sysfs",      "devtmpfs",   "devpts",  "cgroup",
+        "cgroup2",     "securityfs", "debugfs",    "tracefs", "configfs",
+        "fusectl",     "mqueue",     "hugetlbfs",  "pstore",  "bpf",
+        "binfmt_misc", "autofs",     "rpc_pipefs", "nsfs",    "efivarfs",
+        "selinuxfs",   "squashfs",   "nfsd",       "ramfs",   "fuse.gvfsd-fuse",
+        "fuse.portal"};
     return std::find(kPseudo.begin(), kPseudo.end(), type) != kPseudo.end();
 }
 
@@ -106,7 +122,7 @@ std::optional<std::string> forItem(const std::string& itemFolder, dev_t device) 
         if (::stat(join(home, "files").c_str(), &files) == 0 && files.st_dev == device) return home;
         // The data folder is a file system of its own: the item's volume decides.
     }
-    return volumeTrash(mountTop(itemFolder, device), true);
+    return volumeTrash(mountTop(itemFolder, device));
 }
 
 std::string mountTop(const std::string& folder, dev_t device) {
@@ -121,20 +137,12 @@ std::string mountTop(const std::string& folder, dev_t device) {
     return path;
 }
 
-std::optional<std::string> volumeTrash(const std::string& top, bool create) {
-    const std::string uid = std::to_string(::getuid());
-    const std::string shared = join(top, ".Trash");
-    struct stat info {};
-    // A shared .Trash counts only as a real folder with the sticky bit, so that no other
-    // user can swap in a link to a place of their choosing.
-    if (::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) {
-        const std::string mine = join(shared, uid);
-        if (create) ::mkdir(mine.c_str(), 0700);
-        if (isOwnFolder(mine) && (!create || ensureSubfolders(mine))) return mine;
+std::optional<std::string> volumeTrash(const std::string& top) {
+    for (const std::string& trash : {sharedTrash(top), join(top, ".Trash-" + uid())}) {
+        if (trash.empty()) continue;
+        ::mkdir(trash.c_str(), 0700);
+        if (isOwnFolder(trash) && ensureSubfolders(trash)) return trash;
     }
-    const std::string own = join(top, ".Trash-" + uid);
-    if (create) ::mkdir(own.c_str(), 0700);
-    if (isOwnFolder(own) && (!create || ensureSubfolders(own))) return own;
     return std::nullopt;
 }
 
@@ -170,7 +178,8 @@ std::vector<std::string> existing(const std::vector<std::string>& mountTops) {
     };
     add(UserDirs::homeTrash());
     for (const std::string& top : mountTops)
-        if (auto trash = volumeTrash(top, false)) add(*trash);
+        for (const std::string& trash : {sharedTrash(top), join(top, ".Trash-" + uid())})
+            if (!trash.empty() && isOwnFolder(trash)) add(trash);
     return folders;
 }
 

@@ -23,14 +23,16 @@ std::optional<std::string> forItem(const std::string& itemFolder, dev_t device);
 // The folder where the file system of `folder` (which lies on `device`) is mounted.
 std::string mountTop(const std::string& folder, dev_t device);
 
-// The usable volume trash at `top`, made when `create`; nothing when there is none.
-std::optional<std::string> volumeTrash(const std::string& top, bool create);
+// The volume trash at `top` that takes new items ($top/.Trash/$uid first, else
+// $top/.Trash-$uid), made when missing; nothing when neither can be used.
+std::optional<std::string> volumeTrash(const std::string& top);
 
 // The mount points of the file systems that can hold files, from the text of a mounts
 // table (/proc/self/mounts), in its order; kernel and pseudo file systems left out.
 std::vector<std::string> mountPoints(std::string_view mountsTable);
 
-// The home trash and the volume trash folders at `mountTops` that exist, each once.
+// The home trash and every volume trash folder of ours at `mountTops` that exists, each
+// once.
 std::vector<std::string> existing(const std::vector<std::string>& mountTops);
 // existing() for every mounted file system.
 std::vector<std::string> all();

@@ -69,6 +69,9 @@ TEST_F(TrashVolumeTest, ASharedStickyTrashIsUsedAndAnOpenOneIsNot) {
     const auto shared = Trash::moveRecording(onVolume("b"));
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->trashPath, onVolume(".Trash/" + uid + "/files/b"));
+    // Both stay trash folders of ours: counted and emptied alike.
+    EXPECT_EQ(TrashFolders::existing({volume->path()}),
+              (std::vector<std::string>{onVolume(".Trash/" + uid), onVolume(".Trash-" + uid)}));
     EXPECT_TRUE(Trash::putBack(*shared));
     EXPECT_TRUE(Trash::putBack(*open));
 }
