@@ -21,7 +21,9 @@ std::optional<DiskUsage> usageOf(std::uint64_t blocks, std::uint64_t available,
 DiskUsage parse(const std::string& dfOutput);
 // volumeUsage(), else df (5 s).
 DiskUsage usage();
+// Items in the user's trash folders (Trash::itemCount); 0 when none can be read.
 std::int64_t trashCount();
+// Empties them (Trash::empty, whose answer tells whether that worked).
 void emptyTrash();
 
 } // namespace DiskSpace
