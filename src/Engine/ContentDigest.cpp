@@ -6,7 +6,6 @@
 #include <memory>
 #include <openssl/evp.h>
 #include <string_view>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -120,21 +119,6 @@ std::optional<std::string> edgeKey(const RegularFile& file) {
         EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(n));
     }
     return finish(context.get());
-}
-
-bool isRotational(std::uint64_t device) {
-    const std::string base =
-        "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    // A partition has no queue of its own; its disk's is one folder up.
-    for (const char* queue : {"/queue/rotational", "/../queue/rotational"}) {
-        const int fd = ::open((base + queue).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        char flag = 0;
-        const ssize_t n = ::read(fd, &flag, 1);
-        ::close(fd);
-        return n == 1 && flag == '1';
-    }
-    return false;
 }
 
 } // namespace ContentDigest

@@ -52,8 +52,4 @@ std::optional<std::string> sha256(const RegularFile& file);
 // differ cannot have equal contents. Nothing on a read error.
 std::optional<std::string> edgeKey(const RegularFile& file);
 
-// Whether the file system on `device` sits on a spinning disk, where reading several
-// large files at once costs more seeks than it gains. False when it cannot be told.
-bool isRotational(std::uint64_t device);
-
 } // namespace ContentDigest

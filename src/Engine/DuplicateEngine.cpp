@@ -131,15 +131,10 @@ std::vector<Formed> groupsByContent(const std::vector<PathSize>& candidates,
 
     const std::vector<SizeBucket> kept = worthHashing(buckets, probes);
     std::vector<std::size_t> hashed;
-    std::set<std::uint64_t> devices;
-    for (const SizeBucket& bucket : kept) {
+    for (const SizeBucket& bucket : kept)
         hashed.insert(hashed.end(), bucket.begin(), bucket.end());
-        for (const std::size_t i : bucket)
-            devices.insert(probes[i].id.device);
-    }
-    const bool spinning = std::any_of(devices.begin(), devices.end(), ContentDigest::isRotational);
     std::vector<std::optional<std::string>> digests(candidates.size());
-    parallelFor(hashed.size(), spinning ? 1 : machineThreads(), [&](std::size_t n) {
+    parallelFor(hashed.size(), machineThreads(), [&](std::size_t n) {
         const std::size_t i = hashed[n];
         const auto file = ContentDigest::RegularFile::open(candidates[i].path);
         // A path that names another file than at the first look was replaced meanwhile.
