@@ -71,8 +71,9 @@ bool landsInSource(const std::string& to, const std::vector<std::string>& source
 class WorkFolder {
 public:
     explicit WorkFolder(const std::string& destination) {
-        std::string pattern = PathResolve::deletingLastComponent(destination) + "/." +
-                              PathResolve::lastComponent(destination) + ".partial-XXXXXX";
+        // A short fixed name: the destination's own may already fill the name limit.
+        std::string pattern =
+            PathResolve::deletingLastComponent(destination) + "/.mervane-zip-XXXXXX";
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~WorkFolder() {

@@ -87,7 +87,9 @@ TEST(ZipEngine, ArchivesBelowTheCommonParent) {
     EXPECT_EQ(entriesOf(dir / "out/both.zip"),
               (Names{"Downloads/a.dmg", "Movies/clips/", "Movies/clips/one.mov",
                      "Movies/clips/two.mov"}));
-    EXPECT_EQ(namesIn(dir / "out"), (Names{"both.zip", "single.zip"})); // nothing left aside
+    const std::string longest = std::string(251, 'n') + ".zip"; // at the name limit
+    ASSERT_TRUE(ZipEngine::archive({dir / "me/Downloads/a.dmg"}, dir / ("out/" + longest)));
+    EXPECT_EQ(namesIn(dir / "out"), (Names{"both.zip", longest, "single.zip"})); // nothing aside
     EXPECT_TRUE(Fixture::exists(dir / "me/Movies/clips/one.mov"));
 }
 
