@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+// Encode and decode of the last tree's JSON form over a generated 200,000-node tree,
+// shaped like a scan: depth up to 12, at most 80 children per folder plus a remainder
+// entry, children largest first, paths of roughly 60-120 bytes, some mtimes absent.
+#include "Engine/DiskNodeJson.hpp"
+#include "Engine/Shell.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kNodes = 200000;
+constexpr int kMaxDepth = 12;
+constexpr int kMaxChildren = 80;
+
+constexpr std::array<const char*, 24> kWords{
+    "Projects",  "Documents", "Archive",   "Photos",   "library", "src",     "resources", "build",
+    "vendor",    "packages",  "assets",    "Invoices", "2023",    "reports", "thumbnail", "module",
+    "component", "backup",    "Downloads", "site",     "cache",   "config",  "release",   "drafts"};
+constexpr std::array<std::pair<const char*, FileKind>, 10> kExtensions{
+    {{".jpg", FileKind::image},
+     {".png", FileKind::image},
+     {".mov", FileKind::video},
+     {".pdf", FileKind::document},
+     {".docx", FileKind::document},
+     {".cpp", FileKind::code},
+     {".js", FileKind::code},
+     {".zip", FileKind::archive},
+     {".dmg", FileKind::disk},
+     {".bin", FileKind::other}}};
+
+class TreeMaker {
+public:
+    DiskNode make() {
+        DiskNode root{"annika", "/home/annika", 0, true, FileKind::folder, {}, 1.7e9};
+        budget_ = kNodes - 1;
+        fill(root, 0);
+        return root;
+    }
+
+private:
+    std::string word() { return kWords[rng_() % kWords.size()]; }
+
+    std::string name(bool folder) {
+        std::string text = word();
+        if (rng_() % 4 == 0) text.append("_").append(word());
+        if (rng_() % 3 == 0) text.append("-").append(std::to_string(rng_() % 1000));
+        if (!folder) text += kExtensions[rng_() % kExtensions.size()].first;
+        return text;
+    }
+
+    FileKind kindOf(const std::string& fileName) {
+        for (const auto& [extension, kind] : kExtensions)
+            if (fileName.ends_with(extension)) return kind;
+        return FileKind::other;
+    }
+
+    std::optional<double> mtime() {
+        if (rng_() % 10 == 0) return std::nullopt;
+        return 1.5e9 + static_cast<double>(rng_() % 200000000) + (rng_() % 1000) / 1000.0;
+    }
+
+    // Pre-order, so the budget runs out in the last subtrees as a capped scan would.
+    void fill(DiskNode& folder, int depth) {
+        if (depth >= kMaxDepth || budget_ <= 0) return;
+        const int wanted = 1 + static_cast<int>(rng_() % (depth < 3 ? kMaxChildren : 40));
+        const int count = std::min(wanted, budget_);
+        const double folderShare = depth < 3 ? 0.55 : depth < 6 ? 0.06 : 0.03;
+        for (int i = 0; i < count; ++i) {
+            const bool isDir = std::uniform_real_distribution<>(0, 1)(rng_) < folderShare;
+            std::string childName = name(isDir);
+            DiskNode child{childName,
+                           folder.path + "/" + childName,
+                           static_cast<std::int64_t>(rng_() % (1 << 30)),
+                           isDir,
+                           isDir ? FileKind::folder : kindOf(childName),
+                           {},
+                           mtime()};
+            folder.children.push_back(std::move(child));
+        }
+        budget_ -= count;
+        if (wanted == kMaxChildren && budget_ > 0) {
+            --budget_;
+            folder.children.push_back({"+ 212 more",
+                                       folder.path + "/__rest__",
+                                       4096,
+                                       false,
+                                       FileKind::other,
+                                       {},
+                                       std::nullopt});
+        }
+        for (DiskNode& child : folder.children)
+            if (child.isDir) fill(child, depth + 1);
+        std::stable_sort(folder.children.begin(), folder.children.end(),
+                         [](const DiskNode& a, const DiskNode& b) { return a.size > b.size; });
+        for (const DiskNode& child : folder.children)
+            folder.size += child.size;
+    }
+
+    std::mt19937_64 rng_{20240611};
+    int budget_ = 0;
+};
+
+struct Shape {
+    long nodes = 0;
+    long pathBytes = 0;
+    long shortPaths = 0; // below 60 bytes
+    long longPaths = 0;  // above 120 bytes
+    int depth = 0;
+};
+
+void measure(const DiskNode& node, int depth, Shape& shape) {
+    ++shape.nodes;
+    shape.pathBytes += static_cast<long>(node.path.size());
+    shape.shortPaths += node.path.size() < 60;
+    shape.longPaths += node.path.size() > 120;
+    shape.depth = std::max(shape.depth, depth);
+    for (const DiskNode& child : node.children)
+        measure(child, depth + 1, shape);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+struct Timing {
+    double best = 1e9;
+    double median = 0;
+};
+
+template <typename F> Timing time(int iterations, F&& once) {
+    std::vector<double> runs;
+    for (int i = 0; i < iterations; ++i)
+        runs.push_back(once());
+    std::sort(runs.begin(), runs.end());
+    return {runs.front(), runs[runs.size() / 2]};
+}
+
+std::string machine() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
+    return "unknown";
+}
+
+std::string commit() {
+    try {
+        std::string out = Shell::run(
+            "/usr/bin/git", {"-C", MERVANE_SOURCE_DIR, "describe", "--always", "--dirty"}, 5);
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out.empty() ? "unknown" : out;
+    } catch (const Shell::Error&) {
+        return "unknown";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const DiskNode tree = TreeMaker().make();
+    Shape shape;
+    measure(tree, 0, shape);
+    const std::string text = DiskNodeJson::encode(tree);
+    const double megabytes = static_cast<double>(text.size()) / 1e6;
+
+    const Timing encode = time(iterations, [&] {
+        const auto start = Clock::now();
+        const std::string out = DiskNodeJson::encode(tree);
+        const auto stop = Clock::now();
+        if (out.size() != text.size()) std::abort();
+        return seconds(start, stop);
+    });
+    const Timing decode = time(iterations, [&] {
+        const auto start = Clock::now();
+        std::optional<DiskNode> back = DiskNodeJson::decode(text);
+        const auto stop = Clock::now();
+        if (!back || back->children.size() != tree.children.size()) std::abort();
+        return seconds(start, stop); // the tree is freed outside the timed part
+    });
+    const Timing pretty = time(std::max(1, iterations / 2), [&] {
+        const auto start = Clock::now();
+        const std::string out = DiskNodeJson::encodePretty(tree);
+        const auto stop = Clock::now();
+        if (out.empty()) std::abort();
+        return seconds(start, stop);
+    });
+    if (DiskNodeJson::decode(text) != tree) {
+        std::fprintf(stderr, "round trip differs\n");
+        return 1;
+    }
+
+    std::printf("machine: %s\n", machine().c_str());
+    std::printf("commit: %s\n", commit().c_str());
+    std::printf("tree: %ld nodes, depth %d, mean path %.1f bytes (%ld below 60, %ld above 120)\n",
+                shape.nodes, shape.depth, static_cast<double>(shape.pathBytes) / shape.nodes,
+                shape.shortPaths, shape.longPaths);
+    std::printf("compact JSON: %.2f MB; %d iterations; MB = 10^6 bytes\n", megabytes, iterations);
+    const auto row = [&](const char* what, const Timing& t, double mb) {
+        std::printf("%-14s best %7.2f ms  %8.1f MB/s   median %7.2f ms  %8.1f MB/s\n", what,
+                    t.best * 1e3, mb / t.best, t.median * 1e3, mb / t.median);
+    };
+    row("encode", encode, megabytes);
+    row("decode", decode, megabytes);
+    row("encode pretty", pretty,
+        static_cast<double>(DiskNodeJson::encodePretty(tree).size()) / 1e6);
+    return 0;
+}
