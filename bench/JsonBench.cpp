@@ -134,7 +134,8 @@ double seconds(Clock::time_point from, Clock::time_point to) {
 }
 
 struct Timing {
-    double best = 1e9;
+    double first = 0; // with the process's memory not yet touched, as at start-up
+    double best = 0;
     double median = 0;
 };
 
@@ -142,8 +143,9 @@ template <typename F> Timing time(int iterations, F&& once) {
     std::vector<double> runs;
     for (int i = 0; i < iterations; ++i)
         runs.push_back(once());
+    const double first = runs.front();
     std::sort(runs.begin(), runs.end());
-    return {runs.front(), runs[runs.size() / 2]};
+    return {first, runs.front(), runs[runs.size() / 2]};
 }
 
 std::string machine() {
@@ -183,6 +185,17 @@ int main(int argc, char** argv) {
         if (out.size() != text.size()) std::abort();
         return seconds(start, stop);
     });
+    const Timing streamed = time(iterations, [&] {
+        std::size_t bytes = 0;
+        const auto start = Clock::now();
+        DiskNodeJson::encodeTo(tree, [&](std::string_view piece) {
+            bytes += piece.size();
+            return true;
+        });
+        const auto stop = Clock::now();
+        if (bytes != text.size()) std::abort();
+        return seconds(start, stop);
+    });
     const Timing decode = time(iterations, [&] {
         const auto start = Clock::now();
         std::optional<DiskNode> back = DiskNodeJson::decode(text);
@@ -209,10 +222,13 @@ int main(int argc, char** argv) {
                 shape.shortPaths, shape.longPaths);
     std::printf("compact JSON: %.2f MB; %d iterations; MB = 10^6 bytes\n", megabytes, iterations);
     const auto row = [&](const char* what, const Timing& t, double mb) {
-        std::printf("%-14s best %7.2f ms  %8.1f MB/s   median %7.2f ms  %8.1f MB/s\n", what,
-                    t.best * 1e3, mb / t.best, t.median * 1e3, mb / t.median);
+        std::printf("%-14s best %7.2f ms %7.1f MB/s | median %7.2f ms %7.1f MB/s | first %7.2f ms "
+                    "%7.1f MB/s\n",
+                    what, t.best * 1e3, mb / t.best, t.median * 1e3, mb / t.median, t.first * 1e3,
+                    mb / t.first);
     };
-    row("encode", encode, megabytes);
+    row("encode", streamed, megabytes);
+    row("encode string", encode, megabytes);
     row("decode", decode, megabytes);
     row("encode pretty", pretty,
         static_cast<double>(DiskNodeJson::encodePretty(tree).size()) / 1e6);
