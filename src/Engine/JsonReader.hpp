@@ -11,10 +11,13 @@
 class JsonReader {
 public:
     explicit JsonReader(std::string_view text)
-        : p_(text.data())
+        : begin_(text.data())
+        , p_(text.data())
         , end_(text.data() + text.size()) {}
 
     bool failed() const { return failed_; }
+    // Bytes of the text consumed so far.
+    std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
     void fail() { failed_ = true; }
 
     // The next value's first character after white space ('{', '[', '"', 't', 'n', ...),
@@ -54,6 +57,7 @@ private:
     bool decodeEscaped();
     bool readHex4(char32_t& value);
 
+    const char* begin_;
     const char* p_;
     const char* end_;
     bool failed_ = false;
