@@ -3,6 +3,7 @@
 // shaped like a scan: depth up to 12, at most 80 children per folder plus a remainder
 // entry, children largest first, paths of roughly 60-120 bytes, some mtimes absent.
 #include "Engine/DiskNodeJson.hpp"
+#include "Engine/ScanStore.hpp"
 #include "Engine/Shell.hpp"
 
 #include <algorithm>
@@ -10,9 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -168,22 +171,57 @@ std::string commit() {
     }
 }
 
+std::string formatted(const char* format, auto... values) {
+    char line[256];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
+}
+
+std::string row(const char* what, const Timing& t, double megabytes) {
+    return formatted("%-15s best %7.2f ms %7.1f MB/s | median %7.2f ms %7.1f MB/s | first %7.2f "
+                     "ms %7.1f MB/s\n",
+                     what, t.best * 1e3, megabytes / t.best, t.median * 1e3, megabytes / t.median,
+                     t.first * 1e3, megabytes / t.first);
+}
+
+// What touching fresh memory costs here: every encode into one text and every decoded
+// tree pays it once, whatever the coder does.
+double freshMemorySeconds(std::size_t bytes) {
+    const auto start = Clock::now();
+    char* block = static_cast<char*>(std::malloc(bytes));
+    std::memset(block, 1, bytes);
+    const auto stop = Clock::now();
+    const volatile char kept = block[bytes / 2]; // keeps the writes from being optimised out
+    (void)kept;
+    std::free(block);
+    return seconds(start, stop);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    int iterations = 10;
+    std::string outFile;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--out" && i + 1 < argc)
+            outFile = argv[++i];
+        else
+            iterations = std::max(1, std::atoi(argv[i]));
+    }
     const DiskNode tree = TreeMaker().make();
     Shape shape;
     measure(tree, 0, shape);
     const std::string text = DiskNodeJson::encode(tree);
     const double megabytes = static_cast<double>(text.size()) / 1e6;
+    const double freshMemory = freshMemorySeconds(text.size());
 
-    const Timing encode = time(iterations, [&] {
+    // Decode first, so its first run meets untouched memory as at start-up.
+    const Timing decode = time(iterations, [&] {
         const auto start = Clock::now();
-        const std::string out = DiskNodeJson::encode(tree);
+        std::optional<DiskNode> back = DiskNodeJson::decode(text);
         const auto stop = Clock::now();
-        if (out.size() != text.size()) std::abort();
-        return seconds(start, stop);
+        if (!back || back->children.size() != tree.children.size()) std::abort();
+        return seconds(start, stop); // the tree is freed outside the timed part
     });
     const Timing streamed = time(iterations, [&] {
         std::size_t bytes = 0;
@@ -196,41 +234,61 @@ int main(int argc, char** argv) {
         if (bytes != text.size()) std::abort();
         return seconds(start, stop);
     });
-    const Timing decode = time(iterations, [&] {
+    const Timing whole = time(iterations, [&] {
         const auto start = Clock::now();
-        std::optional<DiskNode> back = DiskNodeJson::decode(text);
+        const std::string out = DiskNodeJson::encode(tree);
         const auto stop = Clock::now();
-        if (!back || back->children.size() != tree.children.size()) std::abort();
-        return seconds(start, stop); // the tree is freed outside the timed part
+        if (out.size() != text.size()) std::abort();
+        return seconds(start, stop);
     });
+    const std::size_t prettyBytes = DiskNodeJson::encodePretty(tree).size();
     const Timing pretty = time(std::max(1, iterations / 2), [&] {
         const auto start = Clock::now();
         const std::string out = DiskNodeJson::encodePretty(tree);
         const auto stop = Clock::now();
-        if (out.empty()) std::abort();
+        if (out.size() != prettyBytes) std::abort();
         return seconds(start, stop);
     });
-    if (DiskNodeJson::decode(text) != tree) {
+
+    char folderTemplate[] = "/tmp/mervane-jsonbench-XXXXXX";
+    const std::string folder = ::mkdtemp(folderTemplate) ? folderTemplate : "";
+    const Timing save = time(iterations, [&] {
+        const auto start = Clock::now();
+        if (!ScanStore::saveLastTree(tree, folder)) std::abort();
+        return seconds(start, Clock::now());
+    });
+    const Timing load = time(iterations, [&] {
+        const auto start = Clock::now();
+        const auto back = ScanStore::loadLastTree(folder);
+        const auto stop = Clock::now();
+        if (!back) std::abort();
+        return seconds(start, stop);
+    });
+    const bool same = ScanStore::loadLastTree(folder) == tree;
+    std::remove((folder + "/last-tree.json").c_str());
+    ::rmdir(folder.c_str());
+    if (!same) {
         std::fprintf(stderr, "round trip differs\n");
         return 1;
     }
 
-    std::printf("machine: %s\n", machine().c_str());
-    std::printf("commit: %s\n", commit().c_str());
-    std::printf("tree: %ld nodes, depth %d, mean path %.1f bytes (%ld below 60, %ld above 120)\n",
-                shape.nodes, shape.depth, static_cast<double>(shape.pathBytes) / shape.nodes,
-                shape.shortPaths, shape.longPaths);
-    std::printf("compact JSON: %.2f MB; %d iterations; MB = 10^6 bytes\n", megabytes, iterations);
-    const auto row = [&](const char* what, const Timing& t, double mb) {
-        std::printf("%-14s best %7.2f ms %7.1f MB/s | median %7.2f ms %7.1f MB/s | first %7.2f ms "
-                    "%7.1f MB/s\n",
-                    what, t.best * 1e3, mb / t.best, t.median * 1e3, mb / t.median, t.first * 1e3,
-                    mb / t.first);
-    };
-    row("encode", streamed, megabytes);
-    row("encode string", encode, megabytes);
-    row("decode", decode, megabytes);
-    row("encode pretty", pretty,
-        static_cast<double>(DiskNodeJson::encodePretty(tree).size()) / 1e6);
+    std::string report = "machine: " + machine() + "\ncommit: " + commit() + "\n";
+    report += formatted("tree: %ld nodes, depth %d, mean path %.1f bytes (%ld below 60, %ld "
+                        "above 120)\n",
+                        shape.nodes, shape.depth,
+                        static_cast<double>(shape.pathBytes) / static_cast<double>(shape.nodes),
+                        shape.shortPaths, shape.longPaths);
+    report += formatted("compact JSON: %.2f MB (MB = 10^6 bytes); %d iterations\n", megabytes,
+                        iterations);
+    report +=
+        formatted("fresh memory:   %.2f ms to touch %.2f MB once\n", freshMemory * 1e3, megabytes);
+    report += row("decode", decode, megabytes);
+    report += row("encode", streamed, megabytes);
+    report += row("encode to text", whole, megabytes);
+    report += row("encode pretty", pretty, static_cast<double>(prettyBytes) / 1e6);
+    report += row("save last tree", save, megabytes);
+    report += row("load last tree", load, megabytes);
+    std::fputs(report.c_str(), stdout);
+    if (!outFile.empty()) std::ofstream(outFile, std::ios::app) << report << "\n";
     return 0;
 }
