@@ -2,6 +2,7 @@
 #include "Engine/ScanStore.hpp"
 #include "Engine/Utf8.hpp"
 
+#include "support/CommaLocale.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/TempDir.hpp"
 
@@ -134,6 +135,16 @@ TEST(ScanStore, HistoryKeepsTheLastSixtyPoints) {
     EXPECT_EQ(points.back(), (HistoryPoint{60.25, 60, 60}));
     EXPECT_TRUE(Fixture::readText(dir / "history_r.json")
                     .starts_with(R"([{"at":1,"bytes":1,"files":1},{"at":2,)"));
+}
+
+TEST(ScanStore, NumbersAreWrittenWithAPointUnderAnyLocale) {
+    CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma";
+    TempDir dir;
+    ASSERT_TRUE(ScanStore::appendHistory({1700000000.5, 3, 1}, "/r", dir.path()));
+    EXPECT_EQ(Fixture::readText(dir / "history_r.json"),
+              R"([{"at":1700000000.5,"bytes":3,"files":1}])");
+    EXPECT_EQ(ScanStore::loadHistory("/r", dir.path()).at(0).at, 1700000000.5);
 }
 
 TEST(ScanStore, HistoryThatDoesNotDecodeIsNeverReplacedByOnePoint) {
