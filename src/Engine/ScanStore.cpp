@@ -244,12 +244,13 @@ std::vector<HistoryPoint> loadHistory(const std::string& root, const std::string
 bool appendHistory(const HistoryPoint& point, const std::string& root, const std::string& folder) {
     const std::string path = filePath(folder, "history", root);
     std::vector<HistoryPoint> points;
-    if (const auto text = AtomicFile::read(path)) {
+    if (const auto text = AtomicFile::read(path);
+        text && text->find_first_not_of(" \t\r\n") != std::string::npos) {
         auto decoded = decodeHistory(*text);
         if (!decoded) decoded = salvageHistory(*text);
         if (!decoded) return false; // nothing in it can be read: keep it as it is
         points = std::move(*decoded);
-    } else if (exists(path)) {
+    } else if (!text && exists(path)) {
         return false;
     }
     points.push_back(point);

@@ -165,6 +165,10 @@ TEST(ScanStore, HistoryThatDoesNotDecodeIsNeverReplacedByOnePoint) {
         EXPECT_FALSE(ScanStore::appendHistory({5, 50, 5}, "/r", dir.path())) << text;
         EXPECT_EQ(Fixture::readText(file), text);
     }
+    // An empty file holds nothing to keep.
+    Fixture::writeText(file, "\n");
+    EXPECT_TRUE(ScanStore::appendHistory({6, 60, 6}, "/r", dir.path()));
+    EXPECT_EQ(ScanStore::loadHistory("/r", dir.path()), (std::vector<HistoryPoint>{{6, 60, 6}}));
 }
 
 TEST(ScanStore, FailedWriteLeavesAFolderInTheWayAlone) {
