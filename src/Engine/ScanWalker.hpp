@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "DirReader.hpp"
+#include "ScanAccumulator.hpp"
+#include "ScanPool.hpp"
+#include "ScanRules.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The parallel walk of one scan (Part 1.104, steps 5.3 to 5.15 and the package walk).
+//
+// Every folder is read relative to its parent's descriptor (getdents64 and statx), so depth
+// is not bounded by PATH_MAX, and no symbolic link is followed. Folders are jobs of a pool
+// of threads; a large listing is split into batches that other threads stat. Each folder
+// adds up its entries and, when its last job and its last subfolder are done, hands its
+// total to its parent, together with the number of entries enumerated below it and the
+// positions (in the walk's pre-order) of those that are symbolic links or skipped: all the
+// calling thread needs to send the Part's progress exactly as one sequential walk would.
+//
+// Threads: start(), waitTop(), cancel() and finish() are called by the thread that owns the
+// walker (the one that called DiskScanner::scan); the pool's threads never call back into
+// it. After finish() the accumulator tree is complete and no thread of the walk runs.
+class ScanWalker {
+public:
+    // What the calling thread learns of one top-level entry, in the root's listing order.
+    enum class TopKind : std::uint8_t { Symlink, Skipped, RootOnly, Added };
+    struct TopEntry {
+        std::string_view name; // valid until the walker goes
+        TopKind kind = TopKind::Added;
+        std::uint64_t descendants = 0;    // entries enumerated below it
+        std::vector<std::uint64_t> skips; // their positions below it (1 = its first), sorted
+        std::atomic<bool> ready{false};
+    };
+
+    ScanWalker(const ScanRules& rules, bool expandPackages, const std::string& rootPath,
+               std::string_view rootName);
+    ~ScanWalker();
+    ScanWalker(const ScanWalker&) = delete;
+    ScanWalker& operator=(const ScanWalker&) = delete;
+
+    // Reads the listing of the root open at `rootFd` (the walker takes the descriptor) and
+    // starts the walk. Gives the number of top-level entries.
+    std::size_t start(int rootFd);
+
+    // Waits at most `timeout` for top-level entry `index` to be complete: stat, skip tests
+    // and, for a folder or package, its whole subtree. Null when it is not yet.
+    const TopEntry* waitTop(std::size_t index, std::chrono::milliseconds timeout);
+
+    // Stops the walk early: queued folders are passed over, what was added stays.
+    void cancel();
+
+    // Waits for every job, stops the threads and gives the root accumulator.
+    const ScanNode& finish();
+
+    // Threads of one walk: the machine's hardware threads, at most 32.
+    static unsigned threadCount();
+    // Folder descriptors that all walks of the process keep open at most before a walk
+    // goes on with one open folder per thread; 0 restores the default (half the soft
+    // RLIMIT_NOFILE, which the first scan raises to its hard limit). For tests.
+    static void setOpenFolderBudget(long budget);
+
+    struct Folder;
+    struct Batch;
+    struct Worker;
+    struct Job {
+        Folder* folder;
+        Batch* batch; // null: open and read the folder
+    };
+
+private:
+    struct RunJob {
+        ScanWalker* walker;
+        void operator()(Job& job, unsigned workerIndex) const;
+    };
+    struct Local;
+    using Pool = ScanPool<Job, RunJob>;
+
+    void runFolder(Folder* folder, Worker& worker);
+    void runBatch(Folder* folder, Batch* batch, Worker& worker);
+    void runInline(Folder* top, int fd, Worker& worker);
+    std::uint64_t readListing(Folder* folder, Worker& worker, std::vector<Folder*>* inlineChildren);
+    std::uint64_t processBatch(Folder* folder, const char* data, long bytes, std::uint64_t base,
+                               Worker& worker, std::vector<Folder*>* inlineChildren);
+    void processEntry(Folder* folder, const DirReader::Entry& entry, std::uint64_t index,
+                      Local& local, Worker& worker);
+    void processPackageEntry(Folder* folder, const DirReader::Entry& entry, Local& local);
+    bool isSkipped(const Folder* folder, std::string_view name, Worker& worker) const;
+    Folder* makeChild(Folder* parent, std::string_view name, bool packageMode, std::uint64_t index);
+    void merge(Folder* folder, Local& local);
+    void dispatch(Folder* child, std::vector<Folder*>* inlineChildren);
+    void releaseFd(Folder* folder);
+    void release(Folder* folder);
+    void complete(Folder* folder);
+    void setTopReady(std::size_t index);
+    int openFolder(int parentFd, const char* name) const;
+    int reopenParent(int childFd, const Folder& parent) const;
+
+    const ScanRules& rules_;
+    const bool expandPackages_;
+    std::unique_ptr<Folder> root_;
+    std::vector<std::unique_ptr<Batch>> rootBatches_;
+    std::unique_ptr<TopEntry[]> tops_;
+    std::size_t topCount_ = 0;
+    std::vector<std::unique_ptr<Worker>> workers_; // one per pool thread, then the caller's
+    std::unique_ptr<Pool> pool_;
+    std::atomic<bool> cancelled_{false};
+
+    // The calling thread waits for one top-level entry or the root on wait_.
+    std::mutex waitMutex_;
+    std::condition_variable wait_;
+    std::atomic<std::size_t> waitingFor_{SIZE_MAX};
+    std::atomic<bool> rootDone_{false};
+};
