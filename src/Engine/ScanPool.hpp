@@ -2,69 +2,77 @@
 #pragma once
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
-// The threads of one scan: a queue of jobs ordered by priority (lower first) and, among
-// equal priorities, last in first out, so that the walk goes depth first inside the
-// earliest unfinished top-level entry. Threads are started as jobs arrive, up to
-// `maxThreads`, and are joined by stop() or the destructor: none outlives the pool.
-// `run(job, workerIndex)` is called on a pool thread; workerIndex is below maxThreads.
+// The threads of one scan. Each thread keeps a stack of jobs: it pushes the jobs it makes
+// there and takes the newest (the walk goes depth first, and the thread's stack mostly
+// stays its own, so its lock is rarely contended). A thread whose stack is empty takes the
+// oldest job of the stack whose oldest job has the lowest priority: idle threads help
+// with the earliest unfinished top-level entry first. Jobs pushed from outside the pool
+// go to one more stack that only thieves take from.
 //
-// The queue and the thread list belong to the pool and are guarded by mutex_.
+// Threads are started as jobs arrive, up to `maxThreads`, and are joined by stop() or
+// the destructor: none outlives the pool. `run(job, workerIndex)` runs on a pool thread
+// with workerIndex below maxThreads; outsideIndex() names the outside stack and caller.
+//
+// Each stack is guarded by its own mutex; the thread list by threadsMutex_.
 template <class Job, class Run> class ScanPool {
 public:
     ScanPool(unsigned maxThreads, Run run)
         : maxThreads_(std::max(1u, maxThreads))
-        , run_(std::move(run)) {}
+        , run_(std::move(run))
+        , stacks_(std::make_unique<Stack[]>(maxThreads_ + 1)) {}
     ScanPool(const ScanPool&) = delete;
     ScanPool& operator=(const ScanPool&) = delete;
     ~ScanPool() { stop(); }
 
     unsigned maxThreads() const { return maxThreads_; }
+    unsigned outsideIndex() const { return maxThreads_; }
 
-    void push(std::uint32_t priority, Job job) {
-        bool wake = false;
+    // Queues jobs made by pool thread `from` (or outsideIndex()) on its stack; the last
+    // of them is taken first by that thread.
+    template <class It, class PriorityOf>
+    void pushAll(unsigned from, It first, It last, PriorityOf priorityOf) {
+        if (first == last) return;
+        std::size_t count = 0;
         {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(Entry{priority, ++sequence_, std::move(job)});
-            std::push_heap(queue_.begin(), queue_.end(), later);
-            if (idle_ > 0)
-                wake = true;
-            else if (threads_.size() < maxThreads_)
-                spawnLocked();
+            Stack& stack = stacks_[from];
+            std::lock_guard lock(stack.mutex);
+            for (; first != last; ++first, ++count)
+                stack.entries.push_back(Entry{priorityOf(*first), std::move(*first)});
+            stack.bottom.store(stack.entries.front().priority);
         }
-        if (wake) wakeup_.notify_one();
+        wake(count);
+    }
+    void push(unsigned from, std::uint32_t priority, Job job) {
+        pushAll(from, &job, &job + 1, [priority](const Job&) { return priority; });
     }
 
-    // Runs one queued job on the calling thread, as worker `workerIndex`; false when the
-    // queue is empty. For a caller whose pool could start no thread.
+    // Runs one queued job on the calling thread as `workerIndex`; false when none is
+    // queued. For a caller whose pool could start no thread.
     bool runOne(unsigned workerIndex) {
-        std::unique_lock lock(mutex_);
-        if (queue_.empty()) return false;
-        Job job = popLocked();
-        lock.unlock();
+        Job job;
+        if (!take(workerIndex, job)) return false;
         run_(job, workerIndex);
         return true;
     }
 
-    std::size_t threadCount() {
-        std::lock_guard lock(mutex_);
-        return threads_.size();
-    }
+    std::size_t threadCount() const { return threadCount_.load(); }
 
-    // Lets the threads finish the queue, then joins them.
+    // Lets the threads finish every job, then joins them.
     void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wakeup_.notify_all();
+        stopping_.store(true);
+        signal_.fetch_add(1);
+        signal_.notify_all();
+        std::lock_guard lock(threadsMutex_);
         for (std::thread& thread : threads_)
             if (thread.joinable()) thread.join();
     }
@@ -72,51 +80,112 @@ public:
 private:
     struct Entry {
         std::uint32_t priority;
-        std::uint64_t sequence;
         Job job;
     };
-    // Heap order: the entry that runs first is the greatest.
-    static bool later(const Entry& a, const Entry& b) {
-        return a.priority != b.priority ? a.priority > b.priority : a.sequence < b.sequence;
+    struct alignas(64) Stack {
+        std::mutex mutex;
+        std::deque<Entry> entries;                 // oldest first
+        std::atomic<std::uint32_t> bottom{kEmpty}; // priority of the oldest, for thieves
+    };
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+    void wake(std::size_t count) {
+        const std::size_t idle = idle_.load();
+        if (idle > 0) {
+            signal_.fetch_add(1);
+            if (count == 1)
+                signal_.notify_one();
+            else
+                signal_.notify_all();
+        }
+        if (count > idle) spawn(count - idle);
     }
 
-    Job popLocked() {
-        std::pop_heap(queue_.begin(), queue_.end(), later);
-        Job job = std::move(queue_.back().job);
-        queue_.pop_back();
-        return job;
-    }
-
-    void spawnLocked() {
-        try {
-            const auto index = static_cast<unsigned>(threads_.size());
-            threads_.emplace_back([this, index] { loop(index); });
-        } catch (const std::system_error&) {
-            // No thread: the jobs wait for the existing threads, or for runOne.
+    void spawn(std::size_t wanted) {
+        if (threadCount_.load() >= maxThreads_) return;
+        std::lock_guard lock(threadsMutex_);
+        if (stopping_.load()) return;
+        for (; wanted > 0 && threads_.size() < maxThreads_; --wanted) {
+            try {
+                const auto index = static_cast<unsigned>(threads_.size());
+                threads_.emplace_back([this, index] { loop(index); });
+                threadCount_.store(threads_.size());
+            } catch (const std::system_error&) {
+                return; // the jobs wait for the threads there are, or for runOne
+            }
         }
     }
 
-    void loop(unsigned index) {
-        std::unique_lock lock(mutex_);
+    bool popOwn(unsigned index, Job& job) {
+        Stack& stack = stacks_[index];
+        if (stack.bottom.load(std::memory_order_relaxed) == kEmpty) return false;
+        std::lock_guard lock(stack.mutex);
+        if (stack.entries.empty()) return false;
+        job = std::move(stack.entries.back().job);
+        stack.entries.pop_back();
+        if (stack.entries.empty()) stack.bottom.store(kEmpty);
+        return true;
+    }
+
+    bool steal(unsigned index, Job& job) {
         for (;;) {
-            ++idle_;
-            wakeup_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-            --idle_;
-            if (queue_.empty()) return;
-            Job job = popLocked();
-            lock.unlock();
-            run_(job, index);
-            lock.lock();
+            unsigned victim = index;
+            std::uint32_t best = kEmpty;
+            for (unsigned i = 0; i <= maxThreads_; ++i) {
+                const std::uint32_t priority = stacks_[i].bottom.load();
+                if (i != index && priority < best) {
+                    best = priority;
+                    victim = i;
+                }
+            }
+            if (best == kEmpty) return false;
+            Stack& stack = stacks_[victim];
+            std::lock_guard lock(stack.mutex);
+            if (stack.entries.empty()) continue;
+            job = std::move(stack.entries.front().job);
+            stack.entries.pop_front();
+            stack.bottom.store(stack.entries.empty() ? kEmpty : stack.entries.front().priority);
+            return true;
+        }
+    }
+
+    bool take(unsigned index, Job& job) { return popOwn(index, job) || steal(index, job); }
+
+    bool anyQueued() const {
+        for (unsigned i = 0; i <= maxThreads_; ++i)
+            if (stacks_[i].bottom.load() != kEmpty) return true;
+        return false;
+    }
+
+    void loop(unsigned index) {
+        Job job;
+        for (;;) {
+            if (take(index, job)) {
+                run_(job, index);
+                continue;
+            }
+            const std::uint32_t seen = signal_.load();
+            idle_.fetch_add(1);
+            if (anyQueued()) {
+                idle_.fetch_sub(1);
+                continue;
+            }
+            if (stopping_.load()) {
+                idle_.fetch_sub(1);
+                return;
+            }
+            signal_.wait(seen);
+            idle_.fetch_sub(1);
         }
     }
 
     const unsigned maxThreads_;
     Run run_;
-    std::mutex mutex_;
-    std::condition_variable wakeup_;
-    std::vector<Entry> queue_;
+    std::unique_ptr<Stack[]> stacks_;
+    std::atomic<std::uint32_t> signal_{0}; // bumped when idle threads should look again
+    std::atomic<std::size_t> idle_{0};
+    std::atomic<std::size_t> threadCount_{0};
+    std::atomic<bool> stopping_{false};
+    std::mutex threadsMutex_;
     std::vector<std::thread> threads_;
-    std::uint64_t sequence_ = 0;
-    unsigned idle_ = 0;
-    bool stopping_ = false;
 };

@@ -129,11 +129,14 @@ struct ScanWalker::Batch {
 };
 
 struct ScanWalker::Worker {
+    unsigned index = 0; // in the pool; the last worker is the calling thread's
     NodeArena arena;
     std::unique_ptr<char[]> buffer = std::make_unique<char[]>(DirReader::kBatchBytes);
     std::unique_ptr<char[]> spare = std::make_unique<char[]>(DirReader::kBatchBytes);
     std::string path;
     std::vector<Folder::Mark> marks;
+    std::vector<Folder*> children;
+    std::vector<Job> jobs;
 };
 
 // What one batch adds to its folder, merged under the folder's lock at the end.
@@ -142,7 +145,7 @@ struct ScanWalker::Local {
     double mtime = 0;
     ScanNodeList nodes;
     std::vector<Folder::Mark>* marks;
-    std::vector<Folder*>* inlineChildren;
+    std::vector<Folder*>* children; // the subfolders to walk
 };
 
 void ScanWalker::RunJob::operator()(Job& job, unsigned workerIndex) const {
@@ -159,8 +162,10 @@ ScanWalker::ScanWalker(const ScanRules& rules, bool expandPackages, const std::s
     , expandPackages_(expandPackages)
     , root_(std::make_unique<Folder>()) {
     const unsigned threads = threadCount();
-    for (unsigned i = 0; i <= threads; ++i)
+    for (unsigned i = 0; i <= threads; ++i) {
         workers_.push_back(std::make_unique<Worker>());
+        workers_.back()->index = i;
+    }
     pool_ = std::make_unique<Pool>(threads, RunJob{this});
     Folder& root = *root_;
     root.node = workers_.back()->arena.make(rootName, 0, 0, true);
@@ -220,7 +225,7 @@ std::size_t ScanWalker::start(int rootFd) {
     for (const auto& batch : rootBatches_) {
         root.pending.fetch_add(1);
         root.fdRefs.fetch_add(1);
-        pool_->push(0, Job{&root, batch.get()});
+        pool_->push(pool_->outsideIndex(), 0, Job{&root, batch.get()});
     }
     releaseFd(&root);
     release(&root);
@@ -334,7 +339,7 @@ std::uint64_t ScanWalker::readListing(Folder* folder, Worker& worker,
         worker.buffer = std::make_unique<char[]>(DirReader::kBatchBytes);
         folder->pending.fetch_add(1, std::memory_order_relaxed);
         folder->fdRefs.fetch_add(1, std::memory_order_relaxed);
-        pool_->push(folder->priority, Job{folder, batch});
+        pool_->push(worker.index, folder->priority, Job{folder, batch});
         std::swap(worker.buffer, worker.spare);
         bytes = next;
     }
@@ -351,7 +356,9 @@ void ScanWalker::runBatch(Folder* folder, Batch* batch, Worker& worker) {
 std::uint64_t ScanWalker::processBatch(Folder* folder, const char* data, long bytes,
                                        std::uint64_t base, Worker& worker,
                                        std::vector<Folder*>* inlineChildren) {
-    Local local{0, 0, {}, &worker.marks, inlineChildren};
+    // Subfolders found here go to the pool together once the batch is merged.
+    worker.children.clear();
+    Local local{0, 0, {}, &worker.marks, inlineChildren ? inlineChildren : &worker.children};
     worker.marks.clear();
     std::uint64_t index = base;
     DirReader::forEachEntry(data, bytes, [&](const DirReader::Entry& entry) {
@@ -364,6 +371,15 @@ std::uint64_t ScanWalker::processBatch(Folder* folder, const char* data, long by
         ++index;
     });
     merge(folder, local);
+    if (!inlineChildren && !worker.children.empty()) {
+        folder->fdRefs.fetch_add(static_cast<int>(worker.children.size()),
+                                 std::memory_order_relaxed);
+        worker.jobs.clear();
+        for (Folder* child : worker.children)
+            worker.jobs.push_back(Job{child, nullptr});
+        pool_->pushAll(worker.index, worker.jobs.begin(), worker.jobs.end(),
+                       [](const Job& job) { return job.folder->priority; });
+    }
     return index - base;
 }
 
@@ -423,7 +439,7 @@ void ScanWalker::processEntry(Folder* folder, const DirReader::Entry& entry, std
             child->mtime = std::max(0.0, time);
             local.marks->push_back(Folder::Mark{index, child});
         }
-        dispatch(child, local.inlineChildren);
+        local.children->push_back(child);
         return;
     }
     // A file, a package that is no folder, or an entry without values (vanished): its
@@ -456,7 +472,7 @@ void ScanWalker::processPackageEntry(Folder* folder, const DirReader::Entry& ent
     child->device = info.device;
     child->inode = info.inode;
     child->isCycle = info.isMountRoot && closesCycle(folder, info);
-    dispatch(child, local.inlineChildren);
+    local.children->push_back(child);
 }
 
 ScanWalker::Folder* ScanWalker::makeChild(Folder* parent, std::string_view name, bool packageMode,
@@ -487,15 +503,6 @@ ScanWalker::Folder* ScanWalker::makeChild(Folder* parent, std::string_view name,
     }
     parent->pending.fetch_add(1, std::memory_order_relaxed);
     return child;
-}
-
-void ScanWalker::dispatch(Folder* child, std::vector<Folder*>* inlineChildren) {
-    if (inlineChildren) {
-        inlineChildren->push_back(child);
-        return;
-    }
-    child->parent->fdRefs.fetch_add(1, std::memory_order_relaxed);
-    pool_->push(child->priority, Job{child, nullptr});
 }
 
 void ScanWalker::merge(Folder* folder, Local& local) {

@@ -96,7 +96,6 @@ private:
     bool isSkipped(const Folder* folder, std::string_view name, Worker& worker) const;
     Folder* makeChild(Folder* parent, std::string_view name, bool packageMode, std::uint64_t index);
     void merge(Folder* folder, Local& local);
-    void dispatch(Folder* child, std::vector<Folder*>* inlineChildren);
     void releaseFd(Folder* folder);
     void release(Folder* folder);
     void complete(Folder* folder);
