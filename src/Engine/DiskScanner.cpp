@@ -84,10 +84,8 @@ DiskNode scan(const std::string& root, const ScanOptions& options) {
     const int rootFd = DirReader::openAt(AT_FDCWD, rootPath.c_str());
     if (rootFd < 0) { // no enumerator: an empty root
         if (options.percent) options.percent(1.0);
-        ScanNode empty;
-        empty.name = rootName;
-        empty.isDir = true;
-        return ScanAccumulator::freeze(empty, rootPath, 0, "", options.expandPackages);
+        return ScanAccumulator::folderNode(rootName, rootPath, 0, 0, 0, "", options.expandPackages,
+                                           {});
     }
     const ScanRules rules(rootPath, options.extraNames, options.extraSuffixes,
                           options.extraPrefixes,
@@ -129,8 +127,7 @@ DiskNode scan(const std::string& root, const ScanOptions& options) {
     }
     if (cancelled) walker.cancel();
     progress.end(cancelled);
-    const ScanNode& tree = walker.finish();
-    return ScanAccumulator::freeze(tree, rootPath, 0, "", options.expandPackages);
+    return walker.finish();
 }
 
 } // namespace DiskScanner

@@ -6,22 +6,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
+
+namespace ScanAccumulator {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
-
-std::string childPath(const std::string& folder, std::string_view name) {
-    std::string path;
-    path.reserve(folder.size() + 1 + name.size());
-    path += folder;
-    if (folder != "/") path += '/';
-    path += name;
-    return path;
+std::optional<double> timeOf(double mtime) {
+    return mtime > 0 ? std::optional<double>(mtime) : std::nullopt;
 }
 
-DiskNode remainder(const std::string& folderPath, std::size_t count, std::int64_t bytes) {
+DiskNode remainder(std::string_view folderPath, std::size_t count, std::int64_t bytes) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
     return DiskNode{"+ " + std::string(digits, end) + " more",
@@ -35,72 +29,46 @@ DiskNode remainder(const std::string& folderPath, std::size_t count, std::int64_
 
 } // namespace
 
-void* NodeArena::allocate(std::size_t bytes, std::size_t alignment) {
-    const std::size_t pad =
-        (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
-    if (!next_ || pad + bytes > left_) {
-        const std::size_t size = std::max(kBlockBytes, bytes + alignment);
-        blocks_.push_back(std::make_unique<std::byte[]>(size));
-        next_ = blocks_.back().get();
-        left_ = size;
-        return allocate(bytes, alignment);
-    }
-    std::byte* result = next_ + pad;
-    next_ = result + bytes;
-    left_ -= pad + bytes;
-    return result;
+std::string childPath(std::string_view folder, std::string_view name) {
+    std::string path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    if (folder != "/") path += '/';
+    path += name;
+    return path;
 }
 
-ScanNode* NodeArena::make(std::string_view name, std::int64_t size, double mtime, bool isDir) {
-    auto* text = static_cast<char*>(allocate(name.size(), 1));
-    std::memcpy(text, name.data(), name.size());
-    auto* node = new (allocate(sizeof(ScanNode), alignof(ScanNode))) ScanNode;
-    node->name = std::string_view(text, name.size());
-    node->size = size;
-    node->mtime = mtime;
-    node->isDir = isDir;
-    return node;
+DiskNode fileNode(std::string_view name, std::string path, std::int64_t size, bool isDir,
+                  double mtime) {
+    return DiskNode{
+        std::string(name), std::move(path), size, isDir, FileKindRules::classify(name, isDir), {},
+        timeOf(mtime)};
 }
 
-namespace ScanAccumulator {
-
-DiskNode freeze(const ScanNode& node, const std::string& path, int depth,
-                std::string_view parentName, bool expandPackages) {
-    DiskNode out;
-    out.name = std::string(node.name);
-    out.path = path;
-    out.size = node.size;
-    out.isDir = node.isDir;
-    out.kind = FileKindRules::classify(node.name, node.isDir);
-    if (node.mtime > 0) out.mtime = node.mtime;
-    if (!node.isDir || depth >= DiskScanner::kMaxDepth ||
-        (out.kind == FileKind::app && !expandPackages))
-        return out;
-
-    std::vector<const ScanNode*> children;
-    for (const ScanNode* child = node.firstChild; child; child = child->nextSibling)
-        children.push_back(child);
-    // Sorting the accumulators first gives the order the frozen children would have, so
-    // only the children that are kept are frozen.
+DiskNode folderNode(std::string_view name, std::string path, std::int64_t size, double mtime,
+                    int depth, std::string_view parentName, bool expandPackages,
+                    std::vector<DiskNode> children) {
+    DiskNode node{
+        std::string(name), std::move(path), size, true, FileKindRules::classify(name, true), {},
+        timeOf(mtime)};
+    if (depth >= DiskScanner::kMaxDepth || (node.kind == FileKind::app && !expandPackages))
+        return node;
     std::sort(children.begin(), children.end(),
-              [](const ScanNode* a, const ScanNode* b) { return a->size > b->size; });
-    const bool keepSmall =
-        FileKindRules::isImportant(node.name) || FileKindRules::isImportant(parentName);
-    if (!keepSmall)
-        std::erase_if(children, [](const ScanNode* child) {
-            return !child->isDir && child->size < DiskScanner::kSmallFileBytes;
+              [](const DiskNode& a, const DiskNode& b) { return a.size > b.size; });
+    if (!FileKindRules::isImportant(name) && !FileKindRules::isImportant(parentName))
+        std::erase_if(children, [](const DiskNode& child) {
+            return !child.isDir && child.size < DiskScanner::kSmallFileBytes;
         });
-    const std::size_t kept = std::min(children.size(), DiskScanner::kMaxChildren);
-    out.children.reserve(kept + 1);
-    for (std::size_t i = 0; i < kept; ++i)
-        out.children.push_back(freeze(*children[i], childPath(path, children[i]->name), depth + 1,
-                                      node.name, expandPackages));
-    std::int64_t restBytes = 0;
-    for (std::size_t i = kept; i < children.size(); ++i)
-        restBytes += children[i]->size;
-    if (children.size() > kept && restBytes >= 1)
-        out.children.push_back(remainder(path, children.size() - kept, restBytes));
-    return out;
+    if (children.size() > DiskScanner::kMaxChildren) {
+        std::int64_t restBytes = 0;
+        for (std::size_t i = DiskScanner::kMaxChildren; i < children.size(); ++i)
+            restBytes += children[i].size;
+        const std::size_t further = children.size() - DiskScanner::kMaxChildren;
+        children.resize(DiskScanner::kMaxChildren);
+        if (restBytes >= 1) children.push_back(remainder(node.path, further, restBytes));
+    }
+    node.children = std::move(children);
+    return node;
 }
 
 } // namespace ScanAccumulator

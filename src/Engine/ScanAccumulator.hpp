@@ -3,71 +3,32 @@
 
 #include "DiskNode.hpp"
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The scanner's accumulator (the Part's `Acc`): one node per folder and per entry that
-// gets a node of its own, and the freeze that turns it into a DiskNode tree.
-//
-// A node's fields are written by the one walker task that owns its folder until that
-// folder is complete, and read by the freeze after every task has finished.
-struct ScanNode {
-    std::string_view name; // in the arena that holds the node
-    std::int64_t size = 0; // allocated bytes at or below it
-    double mtime = 0;      // newest modification time at or below it; 0 means none
-    bool isDir = false;    // folder, or package whatever its type on disk
-    ScanNode* firstChild = nullptr;
-    ScanNode* nextSibling = nullptr;
-};
-
-// Bump allocation of nodes and their names for one thread of one scan; everything is
-// freed at once when the arena goes.
-class NodeArena {
-public:
-    NodeArena() = default;
-    NodeArena(const NodeArena&) = delete;
-    NodeArena& operator=(const NodeArena&) = delete;
-
-    ScanNode* make(std::string_view name, std::int64_t size, double mtime, bool isDir);
-
-private:
-    void* allocate(std::size_t bytes, std::size_t alignment);
-
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
-    std::byte* next_ = nullptr;
-    std::size_t left_ = 0;
-};
-
-// A list of sibling nodes built by one task and later spliced into its folder's node.
-struct ScanNodeList {
-    ScanNode* head = nullptr;
-    ScanNode* tail = nullptr;
-
-    void push(ScanNode* node) {
-        node->nextSibling = head;
-        head = node;
-        if (!tail) tail = node;
-    }
-    // Moves this list's nodes to the front of `parent`'s children.
-    void spliceInto(ScanNode& parent) {
-        if (!head) return;
-        tail->nextSibling = parent.firstChild;
-        parent.firstChild = head;
-        head = tail = nullptr;
-    }
-};
-
+// The freeze of Part 1.104, one node at a time: the walk makes a file's node when it meets
+// the file and a folder's node when everything below the folder is done, so the tree is
+// frozen bottom-up on the walk's threads instead of in one pass at the end. The result is
+// the Part's freeze of its accumulator tree.
 namespace ScanAccumulator {
 
-// The Part's freeze of `node` at `depth` (the root at 0, with an empty parent name):
-// kinds, children largest first (equal sizes in no defined order), small files dropped
-// outside personal folders, at most 80 children plus one remainder entry, no children at
-// depth 12 nor for an application unless `expandPackages`. `path` is the node's path.
-DiskNode freeze(const ScanNode& node, const std::string& path, int depth,
-                std::string_view parentName, bool expandPackages);
+// The node of a file (or a package that is no folder, `isDir` set) that gets one.
+// `mtime` 0 or less: no time.
+DiskNode fileNode(std::string_view name, std::string path, std::int64_t size, bool isDir,
+                  double mtime);
+
+// The node of a folder (or collapsed package) at `depth` (the root at 0) below a folder
+// named `parentName` (empty for the root), from the frozen nodes of its children: kinds,
+// children largest first (equal sizes in no defined order), small files dropped outside
+// personal folders, at most 80 children plus one remainder entry, no children at depth 12
+// nor for an application unless `expandPackages`.
+DiskNode folderNode(std::string_view name, std::string path, std::int64_t size, double mtime,
+                    int depth, std::string_view parentName, bool expandPackages,
+                    std::vector<DiskNode> children);
+
+// `folder` joined with `name`: "/" is not doubled.
+std::string childPath(std::string_view folder, std::string_view name);
 
 } // namespace ScanAccumulator

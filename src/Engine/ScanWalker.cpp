@@ -80,7 +80,7 @@ bool statEntry(int folderFd, const char* name, EntryStat& out) {
 
 // One folder of the walk, from its creation by its parent's job until its parent has
 // read its results (a package folder: until it has handed its total to its parent).
-// `lock` guards size, mtime, marks and the children of `node` while jobs run.
+// `lock` guards size, mtime, marks and nodes while jobs run.
 struct ScanWalker::Folder {
     // An entry of the listing that matters to the pre-order positions: a walked subfolder,
     // or (child null) a symbolic link or skipped entry.
@@ -90,19 +90,20 @@ struct ScanWalker::Folder {
     };
 
     Folder* parent = nullptr;
-    ScanNode* node = nullptr; // null below the depth limit and inside an expanded bundle
     std::string name;
-    std::string path; // only when excluded prefixes are given
+    std::string path; // when it gets a node or excluded prefixes are given
     std::uint64_t index = 0;
     std::uint32_t depth = 0;
     std::uint32_t priority = 0;
     bool isPackageWalk = false;
+    bool hasNode = false;    // false below the depth limit and inside an expanded bundle
     bool nodesBelow = false; // its entries may get nodes
     bool holdsPersonal = false;
     bool mayExclude = false;
     bool isCycle = false; // a bind mount of one of its ancestors: never entered
     int trashStep = ScanRules::kNoTrash;
     std::int64_t ownBytes = 0; // a collapsed package's own allocated bytes
+    double ownTime = 0;        // and its own modification time
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::size_t topSlot = SIZE_MAX; // a top-level package signals its slot when done
@@ -116,6 +117,7 @@ struct ScanWalker::Folder {
     double mtime = 0;
     std::uint64_t listing = 0;
     std::vector<Mark> marks;
+    std::vector<DiskNode> nodes; // the frozen nodes of its entries
 
     std::uint64_t descendants = 0;
     std::vector<std::uint64_t> skips;
@@ -130,11 +132,11 @@ struct ScanWalker::Batch {
 
 struct ScanWalker::Worker {
     unsigned index = 0; // in the pool; the last worker is the calling thread's
-    NodeArena arena;
     std::unique_ptr<char[]> buffer = std::make_unique<char[]>(DirReader::kBatchBytes);
     std::unique_ptr<char[]> spare = std::make_unique<char[]>(DirReader::kBatchBytes);
     std::string path;
     std::vector<Folder::Mark> marks;
+    std::vector<DiskNode> nodes;
     std::vector<Folder*> children;
     std::vector<Job> jobs;
 };
@@ -143,7 +145,7 @@ struct ScanWalker::Worker {
 struct ScanWalker::Local {
     std::int64_t size = 0;
     double mtime = 0;
-    ScanNodeList nodes;
+    std::vector<DiskNode>* nodes;
     std::vector<Folder::Mark>* marks;
     std::vector<Folder*>* children; // the subfolders to walk
 };
@@ -168,8 +170,9 @@ ScanWalker::ScanWalker(const ScanRules& rules, bool expandPackages, const std::s
     }
     pool_ = std::make_unique<Pool>(threads, RunJob{this});
     Folder& root = *root_;
-    root.node = workers_.back()->arena.make(rootName, 0, 0, true);
-    root.path = rules.hasPrefixes() ? rootPath : std::string();
+    root.name = std::string(rootName);
+    root.path = rootPath;
+    root.hasNode = true;
     root.nodesBelow = true;
     root.holdsPersonal = FileKindRules::isImportant(rootName);
     root.mayExclude = rules.hasPrefixes() && rules.mayExcludeIn(rootPath);
@@ -252,7 +255,7 @@ void ScanWalker::cancel() {
     cancelled_.store(true, std::memory_order_relaxed);
 }
 
-const ScanNode& ScanWalker::finish() {
+DiskNode ScanWalker::finish() {
     while (!rootDone_.load()) {
         if (pool_->threadCount() == 0 && pool_->runOne(static_cast<unsigned>(workers_.size() - 1)))
             continue;
@@ -260,7 +263,7 @@ const ScanNode& ScanWalker::finish() {
         wait_.wait_for(lock, std::chrono::milliseconds(50), [&] { return rootDone_.load(); });
     }
     pool_->stop();
-    return *root_->node;
+    return std::move(tree_);
 }
 
 void ScanWalker::setTopReady(std::size_t index) {
@@ -358,8 +361,10 @@ std::uint64_t ScanWalker::processBatch(Folder* folder, const char* data, long by
                                        std::vector<Folder*>* inlineChildren) {
     // Subfolders found here go to the pool together once the batch is merged.
     worker.children.clear();
-    Local local{0, 0, {}, &worker.marks, inlineChildren ? inlineChildren : &worker.children};
+    Local local{0, 0, &worker.nodes, &worker.marks,
+                inlineChildren ? inlineChildren : &worker.children};
     worker.marks.clear();
+    worker.nodes.clear();
     std::uint64_t index = base;
     DirReader::forEachEntry(data, bytes, [&](const DirReader::Entry& entry) {
         if (!cancelled_.load(std::memory_order_relaxed)) {
@@ -427,13 +432,9 @@ void ScanWalker::processEntry(Folder* folder, const DirReader::Entry& entry, std
         child->device = info.device;
         child->inode = info.inode;
         child->isCycle = info.isMountRoot && closesCycle(folder, info);
-        if (folder->nodesBelow) {
-            child->node = worker.arena.make(entry.name, collapsed ? info.allocated : 0,
-                                            std::max(0.0, time), true);
-            local.nodes.push(child->node);
-        }
         if (collapsed) {
             child->ownBytes = info.allocated;
+            child->ownTime = time;
             if (isTop) child->topSlot = index;
         } else {
             child->mtime = std::max(0.0, time);
@@ -452,7 +453,9 @@ void ScanWalker::processEntry(Folder* folder, const DirReader::Entry& entry, std
     local.size += own;
     if (folder->nodesBelow &&
         (isPackage || own >= DiskScanner::kSmallFileBytes || folder->holdsPersonal))
-        local.nodes.push(worker.arena.make(entry.name, own, std::max(0.0, time), isPackage));
+        local.nodes->push_back(ScanAccumulator::fileNode(
+            entry.name, ScanAccumulator::childPath(folder->path, entry.name), own, isPackage,
+            time));
     if (isTop) {
         tops_[index].kind = TopKind::Added;
         setTopReady(index);
@@ -487,6 +490,9 @@ ScanWalker::Folder* ScanWalker::makeChild(Folder* parent, std::string_view name,
             ? static_cast<std::uint32_t>(std::min<std::uint64_t>(index + 1, UINT32_MAX))
             : parent->priority;
     child->isPackageWalk = packageMode;
+    child->hasNode = parent->nodesBelow;
+    if (child->hasNode || (!packageMode && rules_.hasPrefixes()))
+        child->path = ScanAccumulator::childPath(parent->path, name);
     if (!packageMode) {
         // Nothing below an application bundle met inside the walk gets a node (Part 1.104,
         // adding an entry, step 2.5), nor anything below the depth limit.
@@ -494,23 +500,21 @@ ScanWalker::Folder* ScanWalker::makeChild(Folder* parent, std::string_view name,
                             !ScanRules::isAppName(name);
         child->holdsPersonal = FileKindRules::isImportant(name);
         child->trashStep = rules_.trashStep(parent->trashStep, name);
-        if (rules_.hasPrefixes()) {
-            child->path = parent->path;
-            if (child->path != "/") child->path += '/';
-            child->path += name;
-            child->mayExclude = rules_.mayExcludeIn(child->path);
-        }
+        child->mayExclude = rules_.hasPrefixes() && rules_.mayExcludeIn(child->path);
     }
     parent->pending.fetch_add(1, std::memory_order_relaxed);
     return child;
 }
 
 void ScanWalker::merge(Folder* folder, Local& local) {
-    if (local.size == 0 && local.mtime == 0 && !local.nodes.head && local.marks->empty()) return;
+    if (local.size == 0 && local.mtime == 0 && local.nodes->empty() && local.marks->empty()) return;
     std::lock_guard lock(folder->lock);
     folder->size += local.size;
     folder->mtime = std::max(folder->mtime, local.mtime);
-    if (folder->node) local.nodes.spliceInto(*folder->node);
+    if (folder->nodes.empty())
+        folder->nodes.swap(*local.nodes);
+    else
+        std::move(local.nodes->begin(), local.nodes->end(), std::back_inserter(folder->nodes));
     folder->marks.insert(folder->marks.end(), local.marks->begin(), local.marks->end());
 }
 
@@ -529,10 +533,14 @@ void ScanWalker::complete(Folder* folder) {
     if (folder->isPackageWalk) {
         // A collapsed package is the larger of its own figure and what it holds.
         const std::int64_t total = std::max(folder->ownBytes, folder->size);
-        if (folder->node) folder->node->size = total;
+        DiskNode node;
+        if (folder->hasNode)
+            node = ScanAccumulator::fileNode(folder->name, std::move(folder->path), total, true,
+                                             folder->ownTime);
         {
             std::lock_guard lock(parent->lock);
             parent->size += total;
+            if (folder->hasNode) parent->nodes.push_back(std::move(node));
         }
         if (folder->topSlot != SIZE_MAX) setTopReady(folder->topSlot);
         delete folder;
@@ -574,10 +582,12 @@ void ScanWalker::complete(Folder* folder) {
         delete mark.child;
     marks.clear();
     marks.shrink_to_fit();
-    if (folder->node) {
-        folder->node->size = folder->size;
-        folder->node->mtime = folder->mtime;
-    }
+    DiskNode node;
+    if (folder->hasNode)
+        node = ScanAccumulator::folderNode(folder->name, std::move(folder->path), folder->size,
+                                           folder->mtime, static_cast<int>(folder->depth),
+                                           parent ? std::string_view(parent->name) : "",
+                                           expandPackages_, std::move(folder->nodes));
     if (folder->depth == 1) {
         TopEntry& top = tops_[folder->index];
         top.descendants = folder->descendants;
@@ -588,8 +598,10 @@ void ScanWalker::complete(Folder* folder) {
         std::lock_guard lock(parent->lock);
         parent->size += folder->size;
         parent->mtime = std::max(parent->mtime, folder->mtime);
+        if (folder->hasNode) parent->nodes.push_back(std::move(node));
         return;
     }
+    tree_ = std::move(node);
     rootDone_.store(true);
     std::lock_guard lock(waitMutex_);
     wait_.notify_all();

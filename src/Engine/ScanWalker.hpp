@@ -58,8 +58,8 @@ public:
     // Stops the walk early: queued folders are passed over, what was added stays.
     void cancel();
 
-    // Waits for every job, stops the threads and gives the root accumulator.
-    const ScanNode& finish();
+    // Waits for every job, stops the threads and gives the tree, frozen.
+    DiskNode finish();
 
     // Threads of one walk: the machine's hardware threads, at most 32.
     static unsigned threadCount();
@@ -112,6 +112,7 @@ private:
     std::vector<std::unique_ptr<Worker>> workers_; // one per pool thread, then the caller's
     std::unique_ptr<Pool> pool_;
     std::atomic<bool> cancelled_{false};
+    DiskNode tree_; // written when the root completes
 
     // The calling thread waits for one top-level entry or the root on wait_.
     std::mutex waitMutex_;
