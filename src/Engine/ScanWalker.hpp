@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DirReader.hpp"
-#include "ScanAccumulator.hpp"
+#include "DiskNode.hpp"
+#include "ScanEntries.hpp"
 #include "ScanPool.hpp"
 #include "ScanRules.hpp"
 
@@ -16,23 +16,26 @@
 #include <string_view>
 #include <vector>
 
-// The parallel walk of one scan (Part 1.104, steps 5.3 to 5.15 and the package walk).
+// The parallel walk of one scan (Part 1.104, steps 5.3 to 5.15, the package walk and the
+// freeze).
 //
 // Every folder is read relative to its parent's descriptor (getdents64 and statx), so depth
 // is not bounded by PATH_MAX, and no symbolic link is followed. Folders are jobs of a pool
-// of threads; a large listing is split into batches that other threads stat. Each folder
-// adds up its entries and, when its last job and its last subfolder are done, hands its
-// total to its parent, together with the number of entries enumerated below it and the
-// positions (in the walk's pre-order) of those that are symbolic links or skipped: all the
-// calling thread needs to send the Part's progress exactly as one sequential walk would.
+// of threads; a large listing is split into batches that other threads stat. A folder adds
+// up its entries and, when its last job and its last subfolder are done, freezes its node
+// and hands it to its parent with its total, the number of entries enumerated below it and
+// the positions (in the walk's pre-order) of those that are symbolic links or skipped: all
+// the calling thread needs to send the Part's progress exactly as one sequential walk would.
+// When the process holds many folder descriptors, a thread walks its subtree keeping one
+// folder open, going back up through "..".
 //
 // Threads: start(), waitTop(), cancel() and finish() are called by the thread that owns the
 // walker (the one that called DiskScanner::scan); the pool's threads never call back into
-// it. After finish() the accumulator tree is complete and no thread of the walk runs.
+// it. After finish() no thread of the walk runs.
 class ScanWalker {
 public:
+    using TopKind = ScanTopKind;
     // What the calling thread learns of one top-level entry, in the root's listing order.
-    enum class TopKind : std::uint8_t { Symlink, Skipped, RootOnly, Added };
     struct TopEntry {
         std::string_view name; // valid until the walker goes
         TopKind kind = TopKind::Added;
@@ -58,21 +61,19 @@ public:
     // Stops the walk early: queued folders are passed over, what was added stays.
     void cancel();
 
-    // Waits for every job, stops the threads and gives the tree, frozen.
+    // Waits for every job, stops the threads and gives the tree.
     DiskNode finish();
 
     // Threads of one walk: the machine's hardware threads, at most 32.
     static unsigned threadCount();
-    // Folder descriptors that all walks of the process keep open at most before a walk
-    // goes on with one open folder per thread; 0 restores the default (half the soft
-    // RLIMIT_NOFILE, which the first scan raises to its hard limit). For tests.
+    // The folder descriptors all walks of the process may hold before a walk keeps one
+    // open per thread; 0 restores the default (half the soft RLIMIT_NOFILE). For tests.
     static void setOpenFolderBudget(long budget);
 
-    struct Folder;
     struct Batch;
     struct Worker;
     struct Job {
-        Folder* folder;
+        ScanFolder* folder;
         Batch* batch; // null: open and read the folder
     };
 
@@ -81,34 +82,26 @@ private:
         ScanWalker* walker;
         void operator()(Job& job, unsigned workerIndex) const;
     };
-    struct Local;
     using Pool = ScanPool<Job, RunJob>;
+    using Subfolders = std::vector<ScanFolder*>;
 
-    void runFolder(Folder* folder, Worker& worker);
-    void runBatch(Folder* folder, Batch* batch, Worker& worker);
-    void runInline(Folder* top, int fd, Worker& worker);
-    std::uint64_t readListing(Folder* folder, Worker& worker, std::vector<Folder*>* inlineChildren);
-    std::uint64_t processBatch(Folder* folder, const char* data, long bytes, std::uint64_t base,
-                               Worker& worker, std::vector<Folder*>* inlineChildren);
-    void processEntry(Folder* folder, const DirReader::Entry& entry, std::uint64_t index,
-                      Local& local, Worker& worker);
-    void processPackageEntry(Folder* folder, const DirReader::Entry& entry, Local& local);
-    bool isSkipped(const Folder* folder, std::string_view name, Worker& worker) const;
-    Folder* makeChild(Folder* parent, std::string_view name, bool packageMode, std::uint64_t index);
-    void merge(Folder* folder, Local& local);
-    void releaseFd(Folder* folder);
-    void release(Folder* folder);
-    void complete(Folder* folder);
+    void runFolder(ScanFolder* folder, Worker& worker);
+    void runBatch(ScanFolder* folder, Batch* batch, Worker& worker);
+    void runInline(ScanFolder* top, int fd, Worker& worker);
+    std::uint64_t readListing(ScanFolder* folder, Worker& worker, Subfolders* inlineSubfolders);
+    std::uint64_t readBatch(ScanFolder* folder, const char* data, long bytes, std::uint64_t base,
+                            Worker& worker, Subfolders* inlineSubfolders);
+    void merge(ScanFolder* folder, ScanBatchResult& result);
+    void releaseFd(ScanFolder* folder);
+    void release(ScanFolder* folder);
+    void complete(ScanFolder* folder);
     void setTopReady(std::size_t index);
-    int openFolder(int parentFd, const char* name) const;
-    int reopenParent(int childFd, const Folder& parent) const;
 
-    const ScanRules& rules_;
+    const ScanEntries entries_;
     const bool expandPackages_;
-    std::unique_ptr<Folder> root_;
+    std::unique_ptr<ScanFolder> root_;
     std::vector<std::unique_ptr<Batch>> rootBatches_;
     std::unique_ptr<TopEntry[]> tops_;
-    std::size_t topCount_ = 0;
     std::vector<std::unique_ptr<Worker>> workers_; // one per pool thread, then the caller's
     std::unique_ptr<Pool> pool_;
     std::atomic<bool> cancelled_{false};
