@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -329,18 +333,52 @@ TEST(DiskScanner, MissingRootGivesAnEmptyNode) {
     EXPECT_TRUE(DiskScanner::scan(dir / "file").children.empty());
 }
 
+// Runs `check` in a child process without root's privileges (as "nobody" when the test
+// runs as root, which permissions do not stop). Nothing when privileges cannot be dropped.
+std::optional<bool> withoutPrivileges(const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(77);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return std::nullopt;
+    if (WEXITSTATUS(status) == 77) return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+}
+
+// A folder that cannot be opened keeps its node with size 0; in a folder that can be
+// listed but not searched, the entries have no values: no folders, 0 bytes, no time.
 TEST(DiskScanner, UnreadableFoldersKeepTheirNode) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     Fixture::writeFile(dir / "closed/inside.bin", 300 * 1024);
+    Fixture::writeFile(dir / "unlisted/inside.bin", 300 * 1024);
+    Fixture::writeFile(dir / "unsearchable/file.bin", 300 * 1024);
+    Fixture::writeFile(dir / "unsearchable/sub/file.bin", 300 * 1024);
     Fixture::writeFile(dir / "open/inside.bin", 300 * 1024);
     ASSERT_EQ(::chmod((dir / "closed").c_str(), 0), 0);
-    const DiskNode tree = DiskScanner::scan(dir.path());
-    const DiskNode* closed = find(tree, dir / "closed");
-    ASSERT_NE(closed, nullptr);
-    EXPECT_EQ(closed->size, 0);
-    EXPECT_EQ(tree.size, Fixture::allocatedBytes(dir / "open/inside.bin"));
-    expectLikeReference(dir.path());
+    ASSERT_EQ(::chmod((dir / "unlisted").c_str(), 0111), 0);
+    ASSERT_EQ(::chmod((dir / "unsearchable").c_str(), 0444), 0);
+    const std::int64_t open = Fixture::allocatedBytes(dir / "open/inside.bin");
+    const auto result = withoutPrivileges([&] {
+        std::vector<ScanReference::Event> events;
+        const DiskNode tree = DiskScanner::scan(dir.path(), ScanReference::recording(events));
+        const ScanReference::Result expected = ScanReference::scan(dir.path(), {});
+        const DiskNode* closed = find(tree, dir / "closed");
+        const DiskNode* unlisted = find(tree, dir / "unlisted");
+        const DiskNode* unsearchable = find(tree, dir / "unsearchable");
+        return tree.size == open && closed && closed->size == 0 && unlisted &&
+               unlisted->size == 0 && unsearchable && unsearchable->size == 0 &&
+               unsearchable->children.empty() &&
+               ScanReference::canonical(tree) == ScanReference::canonical(expected.tree) &&
+               events == expected.events;
+    });
+    if (!result) GTEST_SKIP() << "cannot run without privileges here";
+    EXPECT_TRUE(*result);
 }
 
 TEST(DiskScanner, RootOnlyNamesOfThisPlatform) {
