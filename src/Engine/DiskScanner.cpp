@@ -84,8 +84,8 @@ DiskNode scan(const std::string& root, const ScanOptions& options) {
     const int rootFd = DirReader::openAt(AT_FDCWD, rootPath.c_str());
     if (rootFd < 0) { // no enumerator: an empty root
         if (options.percent) options.percent(1.0);
-        return ScanAccumulator::folderNode(rootName, rootPath, 0, 0, 0, "", options.expandPackages,
-                                           {});
+        return ScanAccumulator::folderNode(rootName, rootPath, 0, 0, 0, options.expandPackages,
+                                           ScanAccumulator::ScanChildren());
     }
     const ScanRules rules(rootPath, options.extraNames, options.extraSuffixes,
                           options.extraPrefixes,

@@ -23,6 +23,7 @@ void ScanEntries::setUpRoot(ScanFolder& root, const std::string& rootPath) const
     root.hasNode = true;
     root.nodesBelow = true;
     root.holdsPersonal = FileKindRules::isImportant(root.name);
+    root.nodes = ScanAccumulator::ScanChildren(root.holdsPersonal);
     root.mayExclude = rules_.hasPrefixes() && rules_.mayExcludeIn(rootPath);
     root.trashStep = rules_.rootTrashStep();
 }
@@ -151,6 +152,7 @@ ScanFolder* ScanEntries::makeChild(ScanFolder& parent, std::string_view name, bo
         child->nodesBelow = parent.nodesBelow && child->depth < DiskScanner::kMaxDepth &&
                             !ScanRules::isAppName(name);
         child->holdsPersonal = FileKindRules::isImportant(name);
+        child->nodes = ScanAccumulator::ScanChildren(child->holdsPersonal || parent.holdsPersonal);
         child->trashStep = rules_.trashStep(parent.trashStep, name);
         child->mayExclude = rules_.hasPrefixes() && rules_.mayExcludeIn(child->path);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DiskNode.hpp"
+#include "ScanAccumulator.hpp"
 #include "ScanRules.hpp"
 
 #include <atomic>
@@ -51,9 +52,9 @@ struct ScanFolder {
     std::mutex lock;
     std::int64_t size = 0;
     double mtime = 0;
-    std::uint64_t listing = 0;   // entries in its listing
-    std::vector<Mark> marks;     // in listing order once complete
-    std::vector<DiskNode> nodes; // the frozen nodes of its entries
+    std::uint64_t listing = 0;           // entries in its listing
+    std::vector<Mark> marks;             // in listing order once complete
+    ScanAccumulator::ScanChildren nodes; // the frozen nodes of its entries
 
     std::uint64_t descendants = 0;    // entries enumerated below it
     std::vector<std::uint64_t> skips; // their positions that are links or skipped

@@ -237,10 +237,7 @@ void ScanWalker::merge(ScanFolder* folder, ScanBatchResult& result) {
     std::lock_guard lock(folder->lock);
     folder->size += result.size;
     folder->mtime = std::max(folder->mtime, result.mtime);
-    if (folder->nodes.empty())
-        folder->nodes.swap(result.nodes);
-    else
-        std::move(result.nodes.begin(), result.nodes.end(), std::back_inserter(folder->nodes));
+    folder->nodes.addAll(result.nodes);
     folder->marks.insert(folder->marks.end(), result.marks.begin(), result.marks.end());
 }
 
@@ -266,7 +263,7 @@ void ScanWalker::complete(ScanFolder* folder) {
         {
             std::lock_guard lock(parent->lock);
             parent->size += total;
-            if (folder->hasNode) parent->nodes.push_back(std::move(node));
+            if (folder->hasNode) parent->nodes.add(std::move(node));
         }
         if (folder->topSlot != SIZE_MAX) setTopReady(folder->topSlot);
         delete folder;
@@ -277,7 +274,6 @@ void ScanWalker::complete(ScanFolder* folder) {
     if (folder->hasNode)
         node = ScanAccumulator::folderNode(folder->name, std::move(folder->path), folder->size,
                                            folder->mtime, static_cast<int>(folder->depth),
-                                           parent ? std::string_view(parent->name) : "",
                                            expandPackages_, std::move(folder->nodes));
     if (folder->depth == 1) {
         TopEntry& top = tops_[folder->index];
@@ -289,7 +285,7 @@ void ScanWalker::complete(ScanFolder* folder) {
         std::lock_guard lock(parent->lock);
         parent->size += folder->size;
         parent->mtime = std::max(parent->mtime, folder->mtime);
-        if (folder->hasNode) parent->nodes.push_back(std::move(node));
+        if (folder->hasNode) parent->nodes.add(std::move(node));
         return;
     }
     tree_ = std::move(node);

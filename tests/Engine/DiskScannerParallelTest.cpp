@@ -134,6 +134,19 @@ TEST(DiskScannerParallel, RandomTreesEqualTheSequentialWalk) {
     }
 }
 
+// A personal folder keeps its small files as children: 400 of distinct sizes are cut down
+// to the 80 largest while the walk runs, the others counted in the remainder.
+TEST(DiskScannerParallel, WideFoldersAreCutAsTheyGo) {
+    TempDir dir;
+    for (int i = 1; i <= 400; ++i)
+        Fixture::allocateFile(dir / ("Downloads/f" + std::to_string(i)), i * 4 * kKiB);
+    expectLikeReference(dir.path(), {});
+    const DiskNode tree = DiskScanner::scan(dir.path());
+    ASSERT_EQ(tree.children.size(), 1u);
+    ASSERT_EQ(tree.children[0].children.size(), 81u);
+    EXPECT_EQ(tree.children[0].children.back().name, "+ 320 more");
+}
+
 TEST(DiskScannerParallel, FewOpenFoldersGiveTheSameTree) {
     TempDir dir;
     const RandomTree tree(dir.path(), 7);
