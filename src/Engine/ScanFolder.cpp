@@ -9,6 +9,14 @@ bool ScanFolder::isOrIsBelow(std::uint64_t otherDevice, std::uint64_t otherInode
     return false;
 }
 
+std::vector<std::string_view> ScanFolder::componentsBelowRoot() const {
+    std::vector<std::string_view> components;
+    for (const ScanFolder* folder = this; folder->parent; folder = folder->parent)
+        components.push_back(folder->name);
+    std::reverse(components.begin(), components.end());
+    return components;
+}
+
 void ScanFolder::collectSubfolders(bool withSkips) {
     const auto byIndex = [](const Mark& a, const Mark& b) { return a.index < b.index; };
     if (!std::is_sorted(marks.begin(), marks.end(), byIndex))

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One folder of a scan's walk, private to ScanWalker. It is made by the job that lists its
@@ -37,7 +38,8 @@ struct ScanFolder {
     bool nodesBelow = false; // its entries may get nodes
     bool holdsPersonal = false;
     bool mayExclude = false;
-    bool isCycle = false; // a bind mount of one of its ancestors: never entered
+    bool isCycle = false;  // a bind mount of one of its ancestors: never entered
+    bool isPinned = false; // its job holds its parent's descriptor open until it opens
     int trashStep = ScanRules::kNoTrash;
     std::int64_t ownBytes = 0; // a collapsed package's own allocated bytes...
     double ownTime = 0;        // ...and modification time
@@ -46,7 +48,7 @@ struct ScanFolder {
     std::size_t topSlot = SIZE_MAX; // a top-level package tells its slot when done
 
     int fd = -1;
-    std::atomic<int> fdRefs{0};           // its reading job, batches, unopened subfolders
+    std::atomic<int> fdRefs{0};           // its reading job, batches, pinned subfolders
     std::atomic<std::int64_t> pending{1}; // its reading job, batches, subfolders
 
     std::mutex lock;
@@ -62,6 +64,9 @@ struct ScanFolder {
     // Whether a folder of that device and inode is this one or one above it (a bind mount
     // that would make the walk go round).
     bool isOrIsBelow(std::uint64_t otherDevice, std::uint64_t otherInode) const;
+
+    // The names from below the root down to this folder.
+    std::vector<std::string_view> componentsBelowRoot() const;
 
     // Sets descendants and skips from the listing and the walked subfolders' results,
     // and deletes those subfolders. Positions count from 1 for the first entry below.

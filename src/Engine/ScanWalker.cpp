@@ -5,6 +5,7 @@
 #include "ScanFileSystem.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <thread>
 
@@ -50,6 +51,7 @@ ScanWalker::ScanWalker(const ScanRules& rules, bool expandPackages, const std::s
 ScanWalker::~ScanWalker() {
     cancel();
     pool_->stop();
+    if (holdsRoot_) releaseFd(root_.get());
     for (const ScanFolder::Mark& mark : root_->marks)
         delete mark.child;
 }
@@ -67,7 +69,9 @@ std::size_t ScanWalker::start(int rootFd) {
     ScanFileSystem::adoptFolder();
     ScanFileSystem::identify(rootFd, root.device, root.inode);
     root.fd = rootFd;
-    root.fdRefs.store(1);
+    // Held by start() and, for the folders that open through their paths, by the walk.
+    root.fdRefs.store(2);
+    holdsRoot_ = true;
     // The whole root listing first: its size is the top-level count of the percentages.
     std::uint64_t count = 0;
     for (;;) {
@@ -125,6 +129,8 @@ DiskNode ScanWalker::finish() {
         wait_.wait_for(lock, std::chrono::milliseconds(50), [&] { return rootDone_.load(); });
     }
     pool_->stop();
+    if (holdsRoot_) releaseFd(root_.get());
+    holdsRoot_ = false;
     return std::move(tree_);
 }
 
@@ -144,43 +150,46 @@ void ScanWalker::releaseFd(ScanFolder* folder) {
     }
 }
 
-void ScanWalker::runFolder(ScanFolder* folder, Worker& worker) {
-    ScanFolder* parent = folder->parent;
+// Opens a folder relative to its parent when its job holds the parent open, else (or when
+// descriptors ran out) through its path below the root; -1 when it cannot be opened.
+int ScanWalker::open(ScanFolder* folder) {
+    const bool skip = folder->isCycle || cancelled_.load(std::memory_order_relaxed);
+    bool throughPath = !folder->isPinned;
     int fd = -1;
-    if (!folder->isCycle && !cancelled_.load(std::memory_order_relaxed))
-        fd = ScanFileSystem::openFolder(parent->fd, folder->name.c_str(), cancelled_);
-    releaseFd(parent);
+    if (folder->isPinned) {
+        if (!skip) fd = ScanFileSystem::openFolder(folder->parent->fd, folder->name.c_str());
+        throughPath = fd < 0 && !skip && ScanFileSystem::isShortage(errno);
+        releaseFd(folder->parent);
+    }
+    if (throughPath && !skip)
+        fd = ScanFileSystem::openBelow(root_->fd, folder->componentsBelowRoot(), folder->device,
+                                       folder->inode, cancelled_);
+    return fd;
+}
+
+void ScanWalker::runFolder(ScanFolder* folder, Worker& worker) {
+    const int fd = open(folder);
     if (fd < 0) { // unreadable or vanished: the folder keeps its node and adds nothing
         release(folder);
         return;
     }
-    if (ScanFileSystem::holdsTooMany()) {
-        runInline(folder, fd, worker);
-        return;
-    }
     folder->fd = fd;
     folder->fdRefs.store(1, std::memory_order_relaxed);
-    folder->listing = readListing(folder, worker, nullptr);
+    folder->listing = readListing(folder, worker);
     releaseFd(folder);
     release(folder);
 }
 
-// Reads the listing batch by batch. Every batch but the last goes to another job (its
-// entries are stat'ed in parallel); inline, every batch is read here.
-std::uint64_t ScanWalker::readListing(ScanFolder* folder, Worker& worker,
-                                      Subfolders* inlineSubfolders) {
+// Reads the listing batch by batch. Every batch but the last goes to another job, so that
+// the entries of a large folder are stat'ed in parallel.
+std::uint64_t ScanWalker::readListing(ScanFolder* folder, Worker& worker) {
     std::uint64_t index = 0;
     long bytes = DirReader::readBatch(folder->fd, worker.buffer.get(), DirReader::kBatchBytes);
     while (bytes > 0) {
-        if (inlineSubfolders) {
-            index += readBatch(folder, worker.buffer.get(), bytes, index, worker, inlineSubfolders);
-            bytes = DirReader::readBatch(folder->fd, worker.buffer.get(), DirReader::kBatchBytes);
-            continue;
-        }
         const long next =
             DirReader::readBatch(folder->fd, worker.spare.get(), DirReader::kBatchBytes);
         if (next <= 0) {
-            index += readBatch(folder, worker.buffer.get(), bytes, index, worker, nullptr);
+            index += readBatch(folder, worker.buffer.get(), bytes, index, worker);
             break;
         }
         auto* batch = new Batch{std::move(worker.buffer), bytes, index, false};
@@ -197,17 +206,16 @@ std::uint64_t ScanWalker::readListing(ScanFolder* folder, Worker& worker,
 }
 
 void ScanWalker::runBatch(ScanFolder* folder, Batch* batch, Worker& worker) {
-    readBatch(folder, batch->data.get(), batch->bytes, batch->base, worker, nullptr);
+    readBatch(folder, batch->data.get(), batch->bytes, batch->base, worker);
     if (!batch->isRoot) delete batch;
     releaseFd(folder);
     release(folder);
 }
 
 // One batch of a listing: its entries, merged into the folder, then its subfolders
-// queued together (or handed to the inline walk).
+// queued together, holding the folder open while the process has descriptors to spare.
 std::uint64_t ScanWalker::readBatch(ScanFolder* folder, const char* data, long bytes,
-                                    std::uint64_t base, Worker& worker,
-                                    Subfolders* inlineSubfolders) {
+                                    std::uint64_t base, Worker& worker) {
     ScanBatchResult& result = worker.result;
     result.clear();
     const std::uint64_t count = entries_.read(*folder, data, bytes, base, result, cancelled_);
@@ -216,15 +224,16 @@ std::uint64_t ScanWalker::readBatch(ScanFolder* folder, const char* data, long b
         tops_[index].kind = kind;
         setTopReady(index);
     }
-    if (inlineSubfolders) {
-        inlineSubfolders->insert(inlineSubfolders->end(), result.subfolders.begin(),
-                                 result.subfolders.end());
-    } else if (!result.subfolders.empty()) {
-        folder->fdRefs.fetch_add(static_cast<int>(result.subfolders.size()),
-                                 std::memory_order_relaxed);
+    if (!result.subfolders.empty()) {
+        const bool pin = !ScanFileSystem::holdsTooMany();
+        if (pin)
+            folder->fdRefs.fetch_add(static_cast<int>(result.subfolders.size()),
+                                     std::memory_order_relaxed);
         worker.jobs.clear();
-        for (ScanFolder* child : result.subfolders)
+        for (ScanFolder* child : result.subfolders) {
+            child->isPinned = pin;
             worker.jobs.push_back(Job{child, nullptr});
+        }
         pool_->pushAll(worker.index, worker.jobs.begin(), worker.jobs.end(),
                        [](const Job& job) { return job.folder->priority; });
     }
@@ -292,53 +301,4 @@ void ScanWalker::complete(ScanFolder* folder) {
     rootDone_.store(true);
     std::lock_guard lock(waitMutex_);
     wait_.notify_all();
-}
-
-// The walk of one subtree by one thread that keeps one folder open at a time, for when the
-// process holds many folder descriptors (very deep or wide trees). It lists a folder whole,
-// then enters its subfolders one by one, closing the folder meanwhile and opening it again
-// through ".." (checked by device and inode) on the way back.
-void ScanWalker::runInline(ScanFolder* top, int fd, Worker& worker) {
-    struct Frame {
-        ScanFolder* folder;
-        Subfolders subfolders;
-        std::size_t next = 0;
-    };
-    std::vector<Frame> stack;
-    const auto enter = [&](ScanFolder* folder, int folderFd) {
-        folder->fd = folderFd;
-        Frame frame{folder, {}, 0};
-        folder->listing = readListing(folder, worker, &frame.subfolders);
-        stack.push_back(std::move(frame));
-    };
-    enter(top, fd);
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        ScanFolder* folder = frame.folder;
-        if (frame.next < frame.subfolders.size()) {
-            ScanFolder* child = frame.subfolders[frame.next++];
-            int childFd = -1;
-            if (folder->fd >= 0 && !child->isCycle && !cancelled_.load(std::memory_order_relaxed))
-                childFd = ScanFileSystem::openFolder(folder->fd, child->name.c_str(), cancelled_);
-            if (childFd < 0) {
-                release(child);
-                continue;
-            }
-            ScanFileSystem::closeFolder(folder->fd);
-            folder->fd = -1;
-            enter(child, childFd);
-            continue;
-        }
-        const int doneFd = folder->fd;
-        folder->fd = -1;
-        stack.pop_back();
-        // The parent is opened again even when it has no further subfolder: its own parent
-        // is reached through it. When it moved meanwhile, the rest of it is passed over.
-        if (!stack.empty() && doneFd >= 0) {
-            ScanFolder* up = stack.back().folder;
-            up->fd = ScanFileSystem::reopenParent(doneFd, up->device, up->inode, cancelled_);
-        }
-        if (doneFd >= 0) ScanFileSystem::closeFolder(doneFd);
-        release(folder);
-    }
 }

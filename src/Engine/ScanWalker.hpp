@@ -26,8 +26,10 @@
 // and hands it to its parent with its total, the number of entries enumerated below it and
 // the positions (in the walk's pre-order) of those that are symbolic links or skipped: all
 // the calling thread needs to send the Part's progress exactly as one sequential walk would.
-// When the process holds many folder descriptors, a thread walks its subtree keeping one
-// folder open, going back up through "..".
+// A folder waiting for its job keeps its parent open, so that it opens relative to it; when
+// the process holds many folder descriptors (or runs out), folders wait without and open
+// through their path below the root instead (symbolic links refused, any length), so the
+// walk goes on with one or two descriptors per thread.
 //
 // Threads: start(), waitTop(), cancel() and finish() are called by the thread that owns the
 // walker (the one that called DiskScanner::scan); the pool's threads never call back into
@@ -66,8 +68,8 @@ public:
 
     // Threads of one walk: the machine's hardware threads, at most 32.
     static unsigned threadCount();
-    // The folder descriptors all walks of the process may hold before a walk keeps one
-    // open per thread; 0 restores the default (half the soft RLIMIT_NOFILE). For tests.
+    // The folder descriptors all walks of the process may hold before folders open through
+    // their paths; 0 restores the default (half the soft RLIMIT_NOFILE). For tests.
     static void setOpenFolderBudget(long budget);
 
     struct Batch;
@@ -83,14 +85,12 @@ private:
         void operator()(Job& job, unsigned workerIndex) const;
     };
     using Pool = ScanPool<Job, RunJob>;
-    using Subfolders = std::vector<ScanFolder*>;
-
     void runFolder(ScanFolder* folder, Worker& worker);
     void runBatch(ScanFolder* folder, Batch* batch, Worker& worker);
-    void runInline(ScanFolder* top, int fd, Worker& worker);
-    std::uint64_t readListing(ScanFolder* folder, Worker& worker, Subfolders* inlineSubfolders);
+    int open(ScanFolder* folder);
+    std::uint64_t readListing(ScanFolder* folder, Worker& worker);
     std::uint64_t readBatch(ScanFolder* folder, const char* data, long bytes, std::uint64_t base,
-                            Worker& worker, Subfolders* inlineSubfolders);
+                            Worker& worker);
     void merge(ScanFolder* folder, ScanBatchResult& result);
     void releaseFd(ScanFolder* folder);
     void release(ScanFolder* folder);
@@ -112,4 +112,5 @@ private:
     std::condition_variable wait_;
     std::atomic<std::size_t> waitingFor_{SIZE_MAX};
     std::atomic<bool> rootDone_{false};
+    bool holdsRoot_ = false; // the walk's own hold on the root's descriptor
 };

@@ -10,10 +10,13 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -153,6 +156,34 @@ TEST(DiskScannerParallel, FewOpenFoldersGiveTheSameTree) {
     const FolderBudget budget(1);
     for (const DiskScanner::ScanOptions& options : optionVariants(dir.path()))
         expectLikeReference(dir.path(), options);
+}
+
+std::int64_t makeChain(const std::string& root, int depth);
+
+// Runs `check` in a child process whose limit of open files is `limit`; false when it
+// fails or the limit cannot be set.
+bool withOpenFileLimit(rlim_t limit, const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit low{limit, limit};
+        if (::setrlimit(RLIMIT_NOFILE, &low) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The process runs out of descriptors: the walk keeps going with fewer and loses nothing.
+TEST(DiskScannerParallel, RunningOutOfDescriptorsLosesNothing) {
+    TempDir dir;
+    const RandomTree tree(dir.path(), 9);
+    Fixture::makeDirs(dir / "chain");
+    ASSERT_GT(makeChain(dir / "chain", 300), 0);
+    const DiskNode expected = ScanReference::canonical(ScanReference::scan(dir.path(), {}).tree);
+    // Twelve descriptors: the standard three, the root and a few for the walk's threads.
+    EXPECT_TRUE(withOpenFileLimit(
+        12, [&] { return ScanReference::canonical(DiskScanner::scan(dir.path())) == expected; }));
 }
 
 // Builds a chain of `depth` folders relative to descriptors, so that its paths can be
