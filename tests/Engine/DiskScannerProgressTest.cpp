@@ -131,6 +131,8 @@ void expectCancelledAfter(const std::string& root, int answers) {
     EXPECT_LE(tree.size, DiskScanner::scan(root).size);
 }
 
+// Six top-level entries and more than 3000 entries: isCancelled is asked at least eight
+// times inside the walk.
 TEST(DiskScannerProgress, CancellationStopsTheWalk) {
     TempDir dir;
     for (int i = 0; i < 6; ++i)
@@ -144,7 +146,10 @@ TEST(DiskScannerProgress, CancellingTheLastTopLevelEntryNeverReportsWhole) {
     TempDir dir;
     for (int j = 0; j < 4000; ++j)
         Fixture::writeText(dir / ("only/f" + std::to_string(j)), "x");
-    for (int answers : {1, 2, 3})
+    // isCancelled is asked at the entry and at the steps 1500 and 3000 at least: the last
+    // of these cancels inside the only top-level entry, which then joins the finished set
+    // without a percentage of 1.0.
+    for (int answers : {0, 1, 2})
         expectCancelledAfter(dir.path(), answers);
 }
 
