@@ -16,9 +16,10 @@
 // parent and lives until its parent has read its results (a walked folder) or until it has
 // handed its total to its parent (a package walk, which deletes itself).
 //
-// The fields above `lock` are written before the folder's first job is queued and only
-// read afterwards; `lock` guards the fields below it while jobs run. The folder completes
-// when `pending` drops to 0; whoever drops it reads the guarded fields without the lock.
+// The fields above `fd` are written before the folder's job is queued and only read
+// afterwards; `fd` is set by that job before it queues batches or subfolders, and closed
+// when `fdRefs` drops to 0; `lock` guards the fields below it while jobs run. The folder
+// completes when `pending` drops to 0; whoever drops it reads them without the lock.
 struct ScanFolder {
     // An entry of the listing that matters to the pre-order positions of the progress: a
     // walked subfolder, or (child null) a symbolic link or skipped entry.
