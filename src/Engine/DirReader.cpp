@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 32 * 1024;
+constexpr std::size_t kBufferSize = DirReader::kBatchBytes;
 
 // The kernel's getdents64 record.
 struct LinuxDirent64 {
@@ -22,20 +22,8 @@ struct LinuxDirent64 {
     char d_name[];
 };
 
-DirReader::Type typeOf(unsigned char dtype) {
-    switch (dtype) {
-    case DT_DIR:
-        return DirReader::Type::Directory;
-    case DT_REG:
-        return DirReader::Type::Regular;
-    case DT_LNK:
-        return DirReader::Type::Symlink;
-    case DT_UNKNOWN:
-        return DirReader::Type::Unknown;
-    default:
-        return DirReader::Type::Other;
-    }
-}
+static_assert(offsetof(LinuxDirent64, d_reclen) == 16 && offsetof(LinuxDirent64, d_name) == 19,
+              "forEachEntry reads the record at these offsets");
 
 } // namespace
 
@@ -69,11 +57,24 @@ DirReader::~DirReader() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<DirReader> DirReader::open(int parentFd, const char* name) {
+int DirReader::openAt(int parentFd, const char* name) {
     int fd;
     do {
         fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+long DirReader::readBatch(int fd, char* buffer, std::size_t size) {
+    long n;
+    do {
+        n = ::syscall(SYS_getdents64, fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+std::optional<DirReader> DirReader::open(int parentFd, const char* name) {
+    const int fd = openAt(parentFd, name);
     if (fd < 0) return std::nullopt;
     return DirReader(fd);
 }
@@ -81,10 +82,7 @@ std::optional<DirReader> DirReader::open(int parentFd, const char* name) {
 std::optional<DirReader::Entry> DirReader::next() {
     while (!ended_) {
         if (offset_ >= filled_) {
-            long n;
-            do {
-                n = ::syscall(SYS_getdents64, fd_, buffer_.get(), kBufferSize);
-            } while (n < 0 && errno == EINTR);
+            const long n = readBatch(fd_, buffer_.get(), kBufferSize);
             if (n <= 0) {
                 ended_ = true;
                 return std::nullopt;

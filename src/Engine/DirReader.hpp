@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <dirent.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,32 @@ public:
     // lstat of an entry of this folder; nothing when it is gone or unreadable.
     std::optional<struct stat> statEntry(const char* name) const;
 
+    // The raw interface for walkers that hand batches of one listing to other threads.
+    // openAt gives a folder descriptor below `parentFd` (symbolic links refused), or -1
+    // with errno set. readBatch fills `buffer` with the next getdents64 records and gives
+    // their byte count: 0 at the end, -1 on a read error. forEachEntry calls f(Entry) for
+    // every record of such a batch other than "." and "..", in listing order.
+    static int openAt(int parentFd, const char* name);
+    static long readBatch(int fd, char* buffer, std::size_t size);
+    template <typename F> static void forEachEntry(const char* buffer, long bytes, F&& f);
+    static constexpr std::size_t kBatchBytes = 32 * 1024;
+
 private:
     explicit DirReader(int fd);
+    static Type typeOf(unsigned char dtype) {
+        switch (dtype) {
+        case DT_DIR:
+            return Type::Directory;
+        case DT_REG:
+            return Type::Regular;
+        case DT_LNK:
+            return Type::Symlink;
+        case DT_UNKNOWN:
+            return Type::Unknown;
+        default:
+            return Type::Other;
+        }
+    }
 
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
@@ -60,4 +85,21 @@ inline std::int64_t allocatedBytesOf(const struct stat& info) {
 inline double mtimeOf(const struct stat& info) {
     return static_cast<double>(info.st_mtim.tv_sec) +
            static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+}
+
+template <typename F> void DirReader::forEachEntry(const char* buffer, long bytes, F&& f) {
+    // The kernel's linux_dirent64: d_ino (8), d_off (8), d_reclen (2), d_type (1), d_name.
+    long offset = 0;
+    while (offset < bytes) {
+        const char* record = buffer + offset;
+        std::uint64_t inode;
+        unsigned short length;
+        __builtin_memcpy(&inode, record, sizeof inode);
+        __builtin_memcpy(&length, record + 16, sizeof length);
+        const auto dtype = static_cast<unsigned char>(record[18]);
+        const char* name = record + 19;
+        offset += length;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        f(Entry{std::string_view(name), typeOf(dtype), inode});
+    }
 }

@@ -1,9 +1,40 @@
 // SPDX-License-Identifier: MIT
 #include "DiskScanner.hpp"
 
+#include "DirReader.hpp"
 #include "PathResolve.hpp"
+#include "ScanAccumulator.hpp"
+#include "ScanProgress.hpp"
+#include "ScanRules.hpp"
+#include "ScanWalker.hpp"
+#include "UserDirs.hpp"
+
+#include <chrono>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/resource.h>
 
 namespace DiskScanner {
+
+namespace {
+
+// How often the calling thread asks isCancelled while it waits for the walk.
+constexpr std::chrono::milliseconds kPollInterval{4};
+
+// Deep and wide trees keep many folders open: the soft limit of open files goes up to the
+// hard limit, once for the process.
+void raiseOpenFileLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    });
+}
+
+} // namespace
 
 const std::set<std::string>& skipNames() {
     static const std::set<std::string> names{
@@ -46,17 +77,57 @@ std::int64_t allocatedBytes(const std::string& path, const struct stat* values) 
 }
 
 DiskNode scan(const std::string& root, const ScanOptions& options) {
-    // Placeholder until the walk lands: an empty root.
-    (void)options;
-    const std::string resolved = PathResolve::resolvingSymlinks(root);
-    if (options.percent) options.percent(1.0);
-    return DiskNode{resolved == "/" ? "Macintosh HD" : PathResolve::lastComponent(resolved),
-                    resolved,
-                    0,
-                    true,
-                    FileKind::folder,
-                    {},
-                    std::nullopt};
+    raiseOpenFileLimit();
+    const std::string rootPath = PathResolve::resolvingSymlinks(root);
+    const std::string rootName =
+        rootPath == "/" ? "Macintosh HD" : PathResolve::lastComponent(rootPath);
+    const int rootFd = DirReader::openAt(AT_FDCWD, rootPath.c_str());
+    if (rootFd < 0) { // no enumerator: an empty root
+        if (options.percent) options.percent(1.0);
+        return ScanAccumulator::folderNode(rootName, rootPath, 0, 0, 0, options.expandPackages,
+                                           ScanAccumulator::ScanChildren());
+    }
+    const ScanRules rules(rootPath, options.extraNames, options.extraSuffixes,
+                          options.extraPrefixes,
+                          PathResolve::resolvingSymlinks(UserDirs::homeTrash()));
+    ScanWalker walker(rules, options.expandPackages, rootPath, rootName);
+    const std::size_t topCount = walker.start(rootFd);
+    ScanProgress progress(options, topCount);
+    progress.start();
+    // The top-level entries in listing order; each one's subtree is walked in parallel
+    // and told once it is complete.
+    bool cancelled = false;
+    for (std::size_t index = 0; index < topCount && !cancelled; ++index) {
+        if (!progress.enter()) {
+            cancelled = true;
+            break;
+        }
+        const ScanWalker::TopEntry* top = nullptr;
+        while (!(top = walker.waitTop(index, kPollInterval)))
+            if (progress.pollCancelled()) {
+                cancelled = true;
+                break;
+            }
+        if (!top) break;
+        switch (top->kind) {
+        case ScanWalker::TopKind::Symlink:
+            break;
+        case ScanWalker::TopKind::Skipped:
+            progress.skipTop(index);
+            break;
+        case ScanWalker::TopKind::RootOnly:
+            progress.reachTop(index, top->name);
+            progress.skipRootOnly(index);
+            break;
+        case ScanWalker::TopKind::Added:
+            progress.reachTop(index, top->name);
+            cancelled = !progress.below(top->descendants, top->skips);
+            break;
+        }
+    }
+    if (cancelled) walker.cancel();
+    progress.end(cancelled);
+    return walker.finish();
 }
 
 } // namespace DiskScanner

@@ -29,10 +29,15 @@ struct ScanOptions {
     bool expandPackages = false;
 };
 
-// The tree below `root` (its symbolic links resolved). Never fails: an unreadable root
-// gives a root node of size 0 without children. The callbacks are called on the calling
-// thread, in the order a single walk would send them. A cancelled walk sends "Cancelled",
-// never 1.0 or "Building map…", and returns the partial tree.
+// The tree below `root` (its symbolic links resolved once; no link is followed). Never
+// fails: an unreadable root gives a root node of size 0 without children (percent 1.0, no
+// text). The walk runs on threads of its own, as many as the machine has (at most 32),
+// joined before scan returns; several scans may run at once. The three callbacks are
+// called only on the calling thread, in the order and with the values one sequential
+// pre-order walk would send them (children of equal size may come in any order in the
+// tree). isCancelled is asked for every top-level entry, at every 1500-entry step, every
+// few milliseconds while the walk runs and once after it; a cancelled walk sends
+// "Cancelled", never 1.0 or "Building map…", and returns the partial tree.
 DiskNode scan(const std::string& root, const ScanOptions& options = {});
 
 // The components of `path` below `root`, both with symbolic links resolved: empty when

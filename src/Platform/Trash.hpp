@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// Moves to the desktop's Trash (the freedesktop.org Trash specification) that can be
+// Moves to the desktop's Trash (the freedesktop.org trash layout) that can be
 // put back, and the count and emptying of the same trash folders. Synchronous; any thread.
 namespace Trash {
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TempDir.hpp"
 
+#include "Engine/DirReader.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -27,6 +29,60 @@ int removeOne(const char* path, const struct stat*, int type, struct FTW*) {
     return 0;
 }
 
+// Whether the folder open at `fd` holds a folder; its name goes to `name`.
+bool firstSubfolder(int fd, std::string& name) {
+    auto reader = DirReader::open(fd, ".");
+    if (!reader) return false;
+    while (auto entry = reader->next()) {
+        const auto info = reader->statEntry(std::string(entry->name).c_str());
+        if (info && S_ISDIR(info->st_mode)) {
+            name = std::string(entry->name);
+            return true;
+        }
+    }
+    return false;
+}
+
+void removeFiles(int fd) {
+    auto reader = DirReader::open(fd, ".");
+    if (!reader) return;
+    std::vector<std::string> names;
+    while (auto entry = reader->next())
+        names.emplace_back(entry->name);
+    for (const std::string& name : names)
+        ::unlinkat(fd, name.c_str(), 0);
+}
+
+// Depth first with two descriptors at most: down into a subfolder, up again through "..".
+void removeRelative(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<std::string> names;
+    for (;;) {
+        std::string sub;
+        if (firstSubfolder(fd, sub)) {
+            ::fchmodat(fd, sub.c_str(), 0700, 0);
+            const int down =
+                ::openat(fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (down < 0) break;
+            ::close(fd);
+            fd = down;
+            names.push_back(sub);
+            continue;
+        }
+        removeFiles(fd);
+        if (names.empty()) break;
+        const int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        if (up < 0) return;
+        fd = up;
+        ::unlinkat(fd, names.back().c_str(), AT_REMOVEDIR);
+        names.pop_back();
+    }
+    ::close(fd);
+    ::rmdir(path.c_str());
+}
+
 } // namespace
 
 TempDir::TempDir() {
@@ -47,6 +103,7 @@ void removeTree(const std::string& path) {
     // Twice: unreadable folders first become readable, then everything goes.
     ::nftw(path.c_str(), unlockOne, 64, FTW_PHYS);
     ::nftw(path.c_str(), removeOne, 64, FTW_PHYS | FTW_DEPTH);
+    if (exists(path)) removeRelative(path);
 }
 
 void makeDirs(const std::string& path) {
@@ -73,6 +130,16 @@ void writeFile(const std::string& path, std::int64_t bytes, char fill) {
         left -= static_cast<std::int64_t>(n);
     }
     ::close(fd);
+}
+
+void allocateFile(const std::string& path, std::int64_t bytes) {
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) makeDirs(path.substr(0, slash));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    const int error = bytes > 0 ? ::posix_fallocate(fd, 0, bytes) : 0;
+    ::close(fd);
+    if (error != 0) throw std::runtime_error("cannot allocate " + path);
 }
 
 void writeText(const std::string& path, std::string_view text) {

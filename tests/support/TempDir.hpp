@@ -34,7 +34,10 @@ std::string readText(const std::string& path);
 void symlink(const std::string& target, const std::string& linkPath);
 bool exists(const std::string& path);                 // lstat
 std::int64_t allocatedBytes(const std::string& path); // st_blocks * 512, lstat
-// Removes a tree without following links; for tests that set up trees by hand.
+// A file of `bytes` whose blocks are allocated with fallocate (not sparse, not written).
+void allocateFile(const std::string& path, std::int64_t bytes);
+// Removes a tree without following links; for tests that set up trees by hand. Trees
+// deeper than PATH_MAX allows as one path are removed relative to folder descriptors.
 void removeTree(const std::string& path);
 
 } // namespace Fixture

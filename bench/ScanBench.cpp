@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// mervane-scanbench PATH: scans PATH as the application does (DiskScanner::scan with the
+// session's three callbacks, which here only keep what they are given) and prints, last,
+// "size=<root size in bytes> nodes=<node count> ms=<wall milliseconds>".
+#include "Engine/DiskScanner.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::size_t countNodes(const DiskNode& node) {
+    std::size_t count = 1;
+    for (const DiskNode& child : node.children)
+        count += countNodes(child);
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        std::fprintf(stderr, "usage: mervane-scanbench PATH\n");
+        return 2;
+    }
+    // What the session's callbacks do, minus the hop to the interface thread: keep the
+    // last text and percentage, read a cancel flag.
+    std::string lastText;
+    double lastPercent = -1;
+    std::size_t texts = 0;
+    std::atomic<bool> cancelFlag{false};
+    DiskScanner::ScanOptions options;
+    options.progress = [&](const std::string& text) {
+        lastText = text;
+        ++texts;
+    };
+    options.percent = [&](double value) { lastPercent = value; };
+    options.isCancelled = [&] { return cancelFlag.load(std::memory_order_relaxed); };
+
+    const auto started = std::chrono::steady_clock::now();
+    const DiskNode tree = DiskScanner::scan(argv[1], options);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+
+    std::printf("root=%s texts=%zu last=\"%s\" percent=%.3f\n", tree.path.c_str(), texts,
+                lastText.c_str(), lastPercent);
+    std::printf("size=%lld nodes=%zu ms=%lld\n", static_cast<long long>(tree.size),
+                countNodes(tree), ms);
+    return 0;
+}
