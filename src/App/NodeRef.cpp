@@ -3,6 +3,18 @@
 
 #include "App/QtConvert.hpp"
 
+#include <thread>
+
+NodePtr shareTree(DiskNode&& tree) {
+    return NodePtr(new DiskNode(std::move(tree)), [](const DiskNode* node) {
+        if (node->children.empty()) {
+            delete node;
+            return;
+        }
+        std::thread([node] { delete node; }).detach();
+    });
+}
+
 QString NodeRef::name() const {
     return node_ ? toQString(node_->name) : QString();
 }

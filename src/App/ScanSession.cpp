@@ -175,7 +175,7 @@ void ScanSession::scanPath(const std::string& path) {
     options.isCancelled = [flag = job->flag] { return flag->value(); };
 
     background(workers_, [this, job, options = std::move(options)]() -> std::function<void()> {
-        auto tree = std::make_shared<const DiskNode>(DiskScanner::scan(job->root, options));
+        auto tree = shareTree(DiskScanner::scan(job->root, options));
         auto derived =
             std::make_shared<SessionWork::DerivedTree>(SessionWork::derive(std::move(tree)));
         return [this, job, derived] { completeScan(job, std::move(*derived)); };

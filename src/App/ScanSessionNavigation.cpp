@@ -42,7 +42,7 @@ void ScanSession::expandPackage(const NodeRef& ref) {
     background(workers_, [this, path, version]() -> std::function<void()> {
         DiskScanner::ScanOptions options;
         options.expandPackages = true;
-        auto tree = std::make_shared<const DiskNode>(DiskScanner::scan(path, options));
+        auto tree = shareTree(DiskScanner::scan(path, options));
         return [this, tree, version] {
             // The drill-down path moved on meanwhile: the package no longer belongs on top.
             if (stackVersion_ != version) return;

@@ -49,7 +49,7 @@ std::optional<Restored> restore(const std::string& supportDir,
     auto tree = ScanStore::loadLastTree(supportDir);
     if (!tree) return std::nullopt;
     Restored restored;
-    restored.derived = derive(std::make_shared<const DiskNode>(std::move(*tree)));
+    restored.derived = derive(shareTree(std::move(*tree)));
     restored.root = lastScanRoot ? *lastScanRoot : restored.derived.tree->path;
     restored.deltas = ScanDiff::compare(ScanStore::loadSizes(restored.root, supportDir),
                                         restored.derived.sizes, kGrowthThreshold);
