@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DiskNode.hpp"
+#include "HashCombine.hpp"
 
 #include <cstdint>
 #include <map>
@@ -29,6 +30,9 @@ struct LargeOldFile {
     friend bool operator==(const LargeOldFile&, const LargeOldFile&) = default;
 };
 
+MERVANE_HASH_FIELDS(TreeWin, v.path, v.name, v.bytes, v.category, v.note);
+MERVANE_HASH_FIELDS(LargeOldFile, v.name, v.path, v.bytes, v.kind, v.mtimeMs);
+
 namespace BigWinsEngine {
 
 inline constexpr std::int64_t kLargeBytes = 52428800;
@@ -45,9 +49,15 @@ const std::vector<std::string>& thinArguments();
 // Artefact folders of at least 1 MiB below the root, largest first; never descended.
 std::vector<TreeWin> findTreeWins(const DiskNode& root);
 // Files of at least 50 MiB below `scope` idle for 30 days (cut-off from `now`, seconds
-// since 1970, the current time when absent), largest first.
+// since 1970, the current time when absent), largest first. The files are found by a walk
+// of the scope's own file system that never follows links nor enters the trash folders
+// and ends after 20 seconds (keeping what it found) or at the 80th file found.
 std::vector<LargeOldFile> largeOld(const std::string& scope,
                                    std::optional<double> now = std::nullopt);
+// The files among `listed` (paths in the order they were found; only the first 80 are
+// looked at) last modified strictly before `now` - 30 days, largest first, equal sizes in
+// listing order. A path whose properties cannot be read is left out.
+std::vector<LargeOldFile> largeOldAmong(const std::vector<std::string>& listed, double now);
 // Local snapshots of the startup disk: this platform keeps none.
 std::int64_t localSnapshotCount();
 

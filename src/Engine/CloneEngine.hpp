@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DiskNode.hpp"
+#include "HashCombine.hpp"
 
 #include <cstdint>
 #include <string>
@@ -22,13 +23,27 @@ struct ShareRecord {
 
 // Files that share blocks; saving() is what the tree counts more than once.
 struct ShareGroup {
-    std::string id;   // "clone-<id>" or "inode-<inode>"
+    std::string id;   // "clone-<id>" or "inode-<inode>" ("inode-<device>-<inode>" where
+                      // two groups of one list share an inode number)
     std::string kind; // "clone" or "hardlink"
     std::vector<ShareRecord> files;
     std::int64_t logical = 0;
     std::int64_t unique = 0;
     friend bool operator==(const ShareGroup&, const ShareGroup&) = default;
     std::int64_t saving() const { return logical > unique ? logical - unique : 0; }
+};
+
+MERVANE_HASH_FIELDS(ShareRecord, v.name, v.path, v.logical, v.allocated, v.inode, v.nlink,
+                    v.cloneId, v.device);
+
+template <> struct std::hash<ShareGroup> {
+    std::size_t operator()(const ShareGroup& group) const noexcept {
+        std::size_t seed = 0;
+        hashCombine(seed, group.id, group.kind, group.logical, group.unique);
+        for (const ShareRecord& file : group.files)
+            hashCombine(seed, file);
+        return seed;
+    }
 };
 
 namespace CloneEngine {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DiskNode.hpp"
+#include "HashCombine.hpp"
 #include "Models.hpp"
 
 #include <cstdint>
@@ -20,6 +21,16 @@ struct DuplicateGroup {
     std::int64_t total() const { return bytes * static_cast<std::int64_t>(files.size()); }
 };
 
+template <> struct std::hash<DuplicateGroup> {
+    std::size_t operator()(const DuplicateGroup& group) const noexcept {
+        std::size_t seed = 0;
+        hashCombine(seed, group.digest, group.bytes);
+        for (const PathSize& file : group.files)
+            hashCombine(seed, file);
+        return seed;
+    }
+};
+
 namespace DuplicateEngine {
 
 inline constexpr std::int64_t kMinBytes = 52428800;
@@ -30,7 +41,8 @@ std::vector<PathSize> files(const DiskNode& tree, std::int64_t minBytes);
 std::optional<std::string> hashFile(const std::string& path);
 
 using HashFunction = std::function<std::optional<std::string>(const std::string&)>;
-// Groups of equal contents among candidates that share their size, largest total first.
+// Groups of equal contents among candidates that share their size, largest total first
+// (equal totals in the walk order of their first copies).
 // Without `hash`, files are hashed in parallel after a cheap first-and-last-block check;
 // one file reached by two paths (hard links) is never its own copy.
 std::vector<DuplicateGroup> groups(const DiskNode& tree, std::int64_t minBytes,

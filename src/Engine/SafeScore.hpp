@@ -2,6 +2,7 @@
 #pragma once
 
 #include "BigWinsEngine.hpp"
+#include "HashCombine.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,8 @@ struct SafeItem {
     std::string reason; // reasons joined with " · ", or "Neutral"
     friend bool operator==(const SafeItem&, const SafeItem&) = default;
 };
+
+MERVANE_HASH_FIELDS(SafeItem, v.name, v.path, v.bytes, v.score, v.label, v.caution, v.reason);
 
 namespace SafeScore {
 

@@ -70,14 +70,26 @@ int openPidFd(pid_t pid) {
     return -1;
 }
 
-bool reapIfExited(pid_t pid) {
+// The exit status in the shell's terms: the code of a normal exit, 128 + the signal of a
+// killed tool, -1 when it cannot be known.
+int exitStatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+bool reapIfExited(pid_t pid, int* exitStatus) {
     int status = 0;
     while (true) {
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return true;
+        if (r == pid) {
+            *exitStatus = exitStatusOf(status);
+            return true;
+        }
         if (r == 0) return false;
         if (errno == EINTR) continue;
-        return true; // ECHILD: someone else reaped it; it is gone either way
+        *exitStatus = -1; // ECHILD: someone else reaped it; it is gone either way
+        return true;
     }
 }
 
@@ -159,7 +171,7 @@ public:
                 if (errSlot >= 0 && fds[errSlot].revents && !drain(err_.fd, nullptr)) err_.reset();
             }
             if (pidSlot < 0 || (ready > 0 && fds[pidSlot].revents)) {
-                if (reapIfExited(pid_)) exited_ = true;
+                if (reapIfExited(pid_, &exitStatus_)) exited_ = true;
             }
         }
         // What the tool wrote before it exited is in the pipe now; a descendant holding
@@ -183,12 +195,14 @@ public:
     }
 
     std::string takeOutput() { return std::move(output_); }
+    int exitStatus() const { return exitStatus_; }
 
 private:
     pid_t pid_ = -1;
     Fd out_, err_, pidfd_;
     std::string output_;
     bool exited_ = false;
+    int exitStatus_ = -1;
 };
 
 Clock::time_point deadlineAfter(double seconds) {
@@ -200,8 +214,8 @@ Clock::time_point deadlineAfter(double seconds) {
 
 } // namespace
 
-std::string run(const std::string& tool, const std::vector<std::string>& arguments,
-                double timeoutSeconds, const std::optional<std::string>& workingDirectory) {
+Result execute(const std::string& tool, const std::vector<std::string>& arguments,
+               double timeoutSeconds, const std::optional<std::string>& workingDirectory) {
     const auto deadline = deadlineAfter(timeoutSeconds);
     Child child(tool, arguments, workingDirectory);
     if (!child.waitUntil(deadline)) {
@@ -209,9 +223,14 @@ std::string run(const std::string& tool, const std::vector<std::string>& argumen
         if (!child.waitUntil(Clock::now() + std::chrono::seconds(1))) child.abandon();
         throw Error("Ostrel", 1, "timed out: " + tool);
     }
-    std::string output = child.takeOutput();
-    if (!Utf8::isValid(output)) return {};
-    return output;
+    Result result{child.takeOutput(), child.exitStatus()};
+    if (!Utf8::isValid(result.output)) result.output.clear();
+    return result;
+}
+
+std::string run(const std::string& tool, const std::vector<std::string>& arguments,
+                double timeoutSeconds, const std::optional<std::string>& workingDirectory) {
+    return execute(tool, arguments, timeoutSeconds, workingDirectory).output;
 }
 
 std::int64_t parseDuKilobytes(const std::string& output) {

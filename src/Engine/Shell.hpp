@@ -39,6 +39,17 @@ std::string run(const std::string& tool, const std::vector<std::string>& argumen
                 double timeoutSeconds,
                 const std::optional<std::string>& workingDirectory = std::nullopt);
 
+struct Result {
+    std::string output; // as run returns it
+    int exitStatus;     // the exit code; 128 + the signal for a killed tool; -1 unknown
+};
+
+// run that also hands back the tool's exit status, for callers that must tell a failed
+// tool from a successful one. Raises as run does.
+Result execute(const std::string& tool, const std::vector<std::string>& arguments,
+               double timeoutSeconds,
+               const std::optional<std::string>& workingDirectory = std::nullopt);
+
 // Allocated bytes of `path` by "/usr/bin/du -sk -d 0" (30 s), 0 when it cannot be measured.
 std::int64_t duBytes(const std::string& path);
 

@@ -17,10 +17,15 @@ struct MoveResult {
     std::vector<std::string> errors; // what did not, exactly as passed
 };
 
-// Present when the path moved; trashPath is where it went.
+// Present when the path moved; trashPath is where it went, `original` the path as passed.
+// The item is renamed, never copied: when no trash on its own file system can take it
+// (or it is gone, a mount point, or the trash itself), nothing moves. A symbolic link is
+// moved as the link.
 std::optional<TrashedItem> moveRecording(const std::string& path);
 MoveResult moveManyRecording(const std::vector<std::string>& paths);
-// True when the item is back at `original`; never replaces an existing item.
+// True when the item is back at `original`, its missing folders made again. Never
+// replaces an existing item, and false with nothing moved when the trash no longer holds
+// the item under trashPath with a record naming `original` (emptied, the name reused).
 bool putBack(const TrashedItem& item);
 
 // Items in the user's trash folders (home trash and the per-volume ones).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "AppTest.hpp"
 
-#include "support/TestHome.hpp"
+#include "support/IsolatedHome.hpp"
 
 #include <QApplication>
 #include <QTest>
@@ -25,7 +25,7 @@ int add(const char* name, Factory factory) {
 
 int main(int argc, char** argv) {
     // Before Qt or any store reads the environment.
-    static TestHome home;
+    static IsolatedHome home;
     QApplication app(argc, argv);
     const std::string only = argc > 1 && argv[1][0] != '-' ? argv[1] : std::string();
     std::vector<char*> args{argv[0]};

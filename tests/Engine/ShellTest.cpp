@@ -80,6 +80,26 @@ TEST(Shell, ReturnsWhenTheToolExitsThoughADescendantHoldsThePipe) {
     EXPECT_LT(secondsSince(start), 2.5);
 }
 
+TEST(Shell, ExecuteHandsBackTheExitStatus) {
+    struct Case {
+        const char* script;
+        const char* output;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {"printf ok", "ok", 0},
+        {"printf partial; exit 3", "partial", 3},
+        {"kill -KILL $$", "", 128 + 9},
+        {"printf 'caf\\351'; exit 2", "", 2}, // not UTF-8: empty, as run gives it
+    };
+    for (const Case& c : cases) {
+        const Shell::Result result = Shell::execute("/bin/sh", {"-c", c.script}, 10);
+        EXPECT_EQ(result.output, c.output) << c.script;
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.script;
+    }
+    EXPECT_THROW(Shell::execute("/bin/sh", {"-c", "exec sleep 20"}, 0.3), Shell::Error);
+}
+
 TEST(Shell, DuBytes) {
     EXPECT_EQ(Shell::parseDuKilobytes("2048\t/some/path\n"), 2097152);
     EXPECT_EQ(Shell::parseDuKilobytes("+4 x"), 4096);

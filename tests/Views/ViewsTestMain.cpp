@@ -4,7 +4,7 @@
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
 #include "support/TempDir.hpp"
-#include "support/TestHome.hpp"
+#include "support/IsolatedHome.hpp"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -61,7 +61,7 @@ public slots:
     }
 
 private:
-    TestHome home_;
+    IsolatedHome home_;
     TempDir support_;
     MemoryDefaults defaults_;
     ScriptedServices services_;

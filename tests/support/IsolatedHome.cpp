@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#include "IsolatedHome.hpp"
+
+IsolatedHome::IsolatedHome()
+    : home_(dir_ / "home")
+    , dataHome_(home_ + "/.local/share")
+    , homeVariable_("HOME", home_)
+    , dataVariable_("XDG_DATA_HOME", dataHome_)
+    , configVariable_("XDG_CONFIG_HOME", home_ + "/.config") {
+    Fixture::makeDirs(home_);
+}
