@@ -17,6 +17,11 @@ inline NodePtr nodeIn(const NodePtr& tree, const DiskNode& node) {
     return NodePtr(tree, &node);
 }
 
+// Takes a finished tree into shared ownership. Whichever holder lets go last, the tree is
+// freed on a background thread: freeing hundreds of thousands of nodes takes long
+// enough to be felt on the main thread.
+NodePtr shareTree(DiskNode&& tree);
+
 // A node as QML sees it: read-only fields, its children on request. A default NodeRef
 // stands for "no node".
 class NodeRef {
