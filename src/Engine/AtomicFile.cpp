@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,32 @@ std::optional<std::string> read(const std::string& path) {
     return contents;
 }
 
-bool write(const std::string& path, std::string_view contents) {
+bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const std::size_t size = regular ? static_cast<std::size_t>(info.st_size) : 0;
+    // Pages mapped in one call cost far less than a fresh buffer touched page by page.
+    void* mapped =
+        size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
+    ::close(fd);
+    if (mapped != MAP_FAILED) {
+        const struct Unmap {
+            void* at;
+            std::size_t size;
+            ~Unmap() { ::munmap(at, size); }
+        } unmap{mapped, size};
+        use(std::string_view(static_cast<const char*>(mapped), size));
+        return true;
+    }
+    const auto contents = read(path);
+    if (!contents) return false;
+    use(*contents);
+    return true;
+}
+
+bool writeStreamed(const std::string& path, const std::function<bool(const Put&)>& produce) {
     const std::size_t slash = path.rfind('/');
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -43,14 +69,18 @@ bool write(const std::string& path, std::string_view contents) {
     ::umask(mask);
     ::fchmod(fd, 0644 & ~mask);
     bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-        if (n > 0)
-            written += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            ok = false;
-    }
+    const Put put = [&](std::string_view piece) {
+        std::size_t written = 0;
+        while (ok && written < piece.size()) {
+            const ssize_t n = ::write(fd, piece.data() + written, piece.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EINTR)
+                ok = false;
+        }
+        return ok;
+    };
+    if (!produce(put)) ok = false;
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
@@ -64,6 +94,10 @@ bool write(const std::string& path, std::string_view contents) {
         ::close(dirFd);
     }
     return true;
+}
+
+bool write(const std::string& path, std::string_view contents) {
+    return writeStreamed(path, [&](const Put& put) { return put(contents); });
 }
 
 bool makeFolders(const std::string& path) {

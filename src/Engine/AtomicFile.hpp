@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,21 @@ std::optional<std::string> read(const std::string& path);
 // On any failure the old file is left as it was and false comes back. The new file
 // gets mode 0644 less the umask.
 bool write(const std::string& path, std::string_view contents);
+
+// Takes the next piece of a file's contents; false when it could not be written.
+using Put = std::function<bool(std::string_view piece)>;
+
+// As write, with the contents made in pieces, so a large text is never held whole:
+// `produce` hands each piece to the Put it is given and returns false to give up
+// (a Put that returned false has already doomed the write). On any failure the old
+// file is left as it was.
+bool writeStreamed(const std::string& path, const std::function<bool(const Put&)>& produce);
+
+// Calls `use` with the whole file's bytes, mapped into memory instead of copied when
+// the system allows, and valid only during the call; false (and no call) when the file
+// cannot be read. Meant for stored files, which are replaced by rename and never
+// shortened in place while a reader holds them.
+bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use);
 
 // Creates the folder and any missing parents (mode 0755 less the umask); true when it
 // exists as a folder afterwards.

@@ -3,6 +3,7 @@
 
 #include "DiskNode.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ namespace DiskNodeJson {
 // U+FFFD in place of their bad bytes.
 std::string encode(const DiskNode& node);
 void appendCompact(std::string& out, const DiskNode& node);
+
+// Receives the text in order; false stops the encoding.
+using Sink = std::function<bool(std::string_view piece)>;
+// The compact form handed to `sink` in pieces of about 256 KiB, so a large tree is
+// never held as one text. True when the sink took every piece.
+bool encodeTo(const DiskNode& node, const Sink& sink);
 
 // Indented two spaces, one member per line, keys sorted at every level.
 std::string encodePretty(const DiskNode& node);

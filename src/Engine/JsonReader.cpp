@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "JsonReader.hpp"
 
+#include "JsonChars.hpp"
 #include "Utf8.hpp"
 
 #include <charconv>
@@ -64,16 +65,23 @@ bool JsonReader::atFirstMember() {
     return first;
 }
 
-bool JsonReader::nextKey(std::string& key) {
+bool JsonReader::nextKey(std::string_view& key) {
     if (failed_) return false;
     if (consume('}')) {
         if (!firstStack_.empty()) firstStack_.pop_back();
         return false;
     }
     if (!atFirstMember()) expect(',');
-    readString(key);
+    key = readStringView();
     expect(':');
     return !failed_;
+}
+
+bool JsonReader::nextKey(std::string& key) {
+    std::string_view view;
+    const bool more = nextKey(view);
+    key.assign(view);
+    return more;
 }
 
 bool JsonReader::nextElement() {
@@ -87,96 +95,102 @@ bool JsonReader::nextElement() {
 }
 
 void JsonReader::readString(std::string& out) {
-    out.clear();
-    if (failed_) return;
+    out.assign(readStringView());
+}
+
+std::string_view JsonReader::readStringView() {
+    if (failed_) return {};
     skipSpace();
     if (p_ >= end_ || *p_ != '"') {
         failed_ = true;
-        return;
+        return {};
     }
-    ++p_;
-    const char* runStart = p_;
+    const char* start = ++p_;
     while (true) {
-        // Copy runs of plain ASCII in one go.
-        while (p_ < end_) {
-            const unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++p_;
-        }
-        if (p_ >= end_) {
-            failed_ = true;
-            return;
-        }
+        p_ = JsonChars::skipPlain(p_, end_);
+        if (p_ >= end_) break;
         const unsigned char c = static_cast<unsigned char>(*p_);
         if (c == '"') {
-            out.append(runStart, p_);
             ++p_;
-            return;
+            return std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
         }
-        if (c < 0x20) {
-            failed_ = true;
-            return;
+        if (c == '\\') {
+            scratch_.assign(start, p_);
+            if (!decodeEscaped()) break;
+            return scratch_;
         }
+        if (c < 0x20) break;
+        char32_t scalar;
+        const std::size_t n = Utf8::decodeOne(std::string_view(p_, end_ - p_), 0, scalar);
+        if (n == 0) break;
+        p_ += n;
+    }
+    failed_ = true;
+    return {};
+}
+
+bool JsonReader::readHex4(char32_t& value) {
+    if (end_ - p_ < 4) return false;
+    value = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int h = hexValue(p_[k]);
+        if (h < 0) return false;
+        value = (value << 4) | static_cast<char32_t>(h);
+    }
+    p_ += 4;
+    return true;
+}
+
+// From a backslash to past the closing quote, appending to scratch_.
+bool JsonReader::decodeEscaped() {
+    while (p_ < end_) {
+        const unsigned char c = static_cast<unsigned char>(*p_);
+        if (c == '"') {
+            ++p_;
+            return true;
+        }
+        if (c < 0x20) return false;
         if (c >= 0x80) {
             char32_t scalar;
             const std::size_t n = Utf8::decodeOne(std::string_view(p_, end_ - p_), 0, scalar);
-            if (n == 0) {
-                failed_ = true;
-                return;
-            }
+            if (n == 0) return false;
+            scratch_.append(p_, n);
             p_ += n;
             continue;
         }
-        // An escape.
-        out.append(runStart, p_);
-        if (end_ - p_ < 2) {
-            failed_ = true;
-            return;
+        if (c != '\\') {
+            const char* runEnd = JsonChars::skipPlain(p_, end_);
+            scratch_.append(p_, runEnd);
+            p_ = runEnd;
+            continue;
         }
+        if (end_ - p_ < 2) return false;
         const char e = p_[1];
         p_ += 2;
         switch (e) {
         case '"':
-            out.push_back('"');
-            break;
         case '\\':
-            out.push_back('\\');
-            break;
         case '/':
-            out.push_back('/');
+            scratch_.push_back(e);
             break;
         case 'b':
-            out.push_back('\b');
+            scratch_.push_back('\b');
             break;
         case 'f':
-            out.push_back('\f');
+            scratch_.push_back('\f');
             break;
         case 'n':
-            out.push_back('\n');
+            scratch_.push_back('\n');
             break;
         case 'r':
-            out.push_back('\r');
+            scratch_.push_back('\r');
             break;
         case 't':
-            out.push_back('\t');
+            scratch_.push_back('\t');
             break;
         case 'u': {
-            auto readHex4 = [&](char32_t& value) {
-                if (end_ - p_ < 4) return false;
-                value = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const int h = hexValue(p_[k]);
-                    if (h < 0) return false;
-                    value = (value << 4) | static_cast<char32_t>(h);
-                }
-                p_ += 4;
-                return true;
-            };
             char32_t unit;
-            if (!readHex4(unit)) {
-                failed_ = true;
-                return;
-            }
+            if (!readHex4(unit)) return false;
             if (unit >= 0xD800 && unit <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' &&
                 p_[1] == 'u') {
                 const char* save = p_;
@@ -191,15 +205,14 @@ void JsonReader::readString(std::string& out) {
             } else if (unit >= 0xD800 && unit <= 0xDFFF) {
                 unit = 0xFFFD; // a lone surrogate names no character
             }
-            Utf8::appendScalar(out, unit);
+            Utf8::appendScalar(scratch_, unit);
             break;
         }
         default:
-            failed_ = true;
-            return;
+            return false;
         }
-        runStart = p_;
     }
+    return false;
 }
 
 bool JsonReader::readBool() {
@@ -264,6 +277,23 @@ bool JsonReader::scanNumber(std::string_view& token, bool& integral) {
 
 std::int64_t JsonReader::readInt64() {
     if (failed_) return 0;
+    skipSpace();
+    // Sizes are plain digits: up to 18 of them cannot overflow.
+    const char* q = p_;
+    const bool negative = q < end_ && *q == '-';
+    q += negative;
+    const char* digits = q;
+    std::uint64_t magnitude = 0;
+    while (q < end_ && q - digits < 19 && static_cast<unsigned>(*q - '0') < 10)
+        magnitude = magnitude * 10 + static_cast<unsigned>(*q++ - '0');
+    const std::ptrdiff_t count = q - digits;
+    const bool more =
+        q < end_ && (*q == '.' || *q == 'e' || *q == 'E' || static_cast<unsigned>(*q - '0') < 10);
+    if (count > 0 && count < 19 && !more && (*digits != '0' || count == 1)) {
+        p_ = q;
+        return negative ? -static_cast<std::int64_t>(magnitude)
+                        : static_cast<std::int64_t>(magnitude);
+    }
     std::string_view token;
     bool integral = false;
     if (!scanNumber(token, integral)) {

@@ -11,10 +11,13 @@
 class JsonReader {
 public:
     explicit JsonReader(std::string_view text)
-        : p_(text.data())
+        : begin_(text.data())
+        , p_(text.data())
         , end_(text.data() + text.size()) {}
 
     bool failed() const { return failed_; }
+    // Bytes of the text consumed so far.
+    std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
     void fail() { failed_ = true; }
 
     // The next value's first character after white space ('{', '[', '"', 't', 'n', ...),
@@ -27,10 +30,14 @@ public:
     // Containers nest; each keeps its own "first member" state until it ends.
     void beginObject() { begin('{'); }
     bool nextKey(std::string& key); // false at the closing brace
+    // The same without a copy: `key` stays valid until the next call on the reader.
+    bool nextKey(std::string_view& key);
     void beginArray() { begin('['); }
     bool nextElement(); // true when another element follows
 
     void readString(std::string& out);
+    // A string without a copy where it holds no escapes; valid until the next call.
+    std::string_view readStringView();
     bool readBool();
     // A whole number in the signed 64-bit range; "1.0" and "1e3" count as whole.
     std::int64_t readInt64();
@@ -47,9 +54,13 @@ private:
     void begin(char open);
     bool atFirstMember();
     bool scanNumber(std::string_view& token, bool& integral);
+    bool decodeEscaped();
+    bool readHex4(char32_t& value);
 
+    const char* begin_;
     const char* p_;
     const char* end_;
     bool failed_ = false;
     std::string firstStack_; // one flag per open container: '1' until a member is read
+    std::string scratch_;    // strings with escapes, decoded
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "JsonWriter.hpp"
 
+#include "JsonChars.hpp"
 #include "Utf8.hpp"
 
 #include <array>
@@ -10,19 +11,6 @@
 namespace JsonWriter {
 
 namespace {
-
-// 0: copy as is; 1: needs an escape; 2: start of a multi-byte sequence to validate.
-constexpr std::array<std::uint8_t, 256> makeClassTable() {
-    std::array<std::uint8_t, 256> table{};
-    for (int c = 0; c < 0x20; ++c)
-        table[c] = 1;
-    table['"'] = 1;
-    table['\\'] = 1;
-    for (int c = 0x80; c < 0x100; ++c)
-        table[c] = 2;
-    return table;
-}
-constexpr auto kClass = makeClassTable();
 
 void appendEscape(std::string& out, unsigned char c) {
     switch (c) {
@@ -59,32 +47,30 @@ void appendEscape(std::string& out, unsigned char c) {
 
 void appendString(std::string& out, std::string_view text) {
     out.push_back('"');
-    std::size_t runStart = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::uint8_t cls = kClass[c];
-        if (cls == 0) {
-            ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (true) {
+        const char* runEnd = JsonChars::skipPlain(p, end);
+        out.append(p, runEnd);
+        p = runEnd;
+        if (p == end) break;
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            appendEscape(out, c);
+            ++p;
             continue;
         }
-        if (cls == 2) {
-            char32_t scalar;
-            const std::size_t n = Utf8::decodeOne(text, i, scalar);
-            if (n != 0) {
-                i += n;
-                continue;
-            }
-            out.append(text.data() + runStart, i - runStart);
+        char32_t scalar;
+        const std::size_t n =
+            Utf8::decodeOne(std::string_view(p, static_cast<std::size_t>(end - p)), 0, scalar);
+        if (n == 0) {
             out.append("\xEF\xBF\xBD");
+            ++p;
         } else {
-            out.append(text.data() + runStart, i - runStart);
-            appendEscape(out, c);
+            out.append(p, n);
+            p += n;
         }
-        ++i;
-        runStart = i;
     }
-    out.append(text.data() + runStart, text.size() - runStart);
     out.push_back('"');
 }
 

@@ -35,12 +35,15 @@ std::string supportDir();
 
 // The per-root part of "sizes" + key + ".json" and "history" + key + ".json": the root
 // with "/" replaced by "_", made unique and short enough for a file name where needed.
+// A root holding "_" or "%" has those escaped ("%5F", "%25"); a key longer than 232
+// bytes keeps a readable start, then "%+" and 32 hex digits of the root's SHA-256.
 std::string rootKey(const std::string& root);
 
 SizeMap loadSizes(const std::string& root, const std::string& folder);
 bool saveSizes(const SizeMap& sizes, const std::string& root, const std::string& folder);
 std::vector<HistoryPoint> loadHistory(const std::string& root, const std::string& folder);
-// Appends and keeps the last 60 points.
+// Appends and keeps the last 60 points. A file that does not decode keeps its readable
+// points; one with none (or that cannot be read) is left alone and false comes back.
 bool appendHistory(const HistoryPoint& point, const std::string& root, const std::string& folder);
 // "last-tree.json".
 bool saveLastTree(const DiskNode& tree, const std::string& folder);
@@ -55,6 +58,7 @@ struct SavedFilter {
 };
 
 // The filters with their stored switches; unchanged when nothing readable is stored.
+// Of several stored entries with one id, the last decides.
 std::vector<BloatFilter> applySavedFilters(std::vector<BloatFilter> filters,
                                            const DefaultsStore& defaults);
 void saveFilters(const std::vector<BloatFilter>& filters, DefaultsStore& defaults);

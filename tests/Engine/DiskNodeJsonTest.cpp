@@ -124,6 +124,43 @@ TEST(DiskNodeJson, LargeDeepTreeRoundTrips) {
     EXPECT_EQ(*back, root);
 }
 
+TEST(DiskNodeJson, StreamedPiecesMakeTheCompactForm) {
+    DiskNode root{"r", "/r", 0, true, FileKind::folder, {}, std::nullopt};
+    for (int i = 0; i < 80; ++i) {
+        DiskNode folder{"f" + std::to_string(i),
+                        "/r/f" + std::to_string(i),
+                        0,
+                        true,
+                        FileKind::folder,
+                        {},
+                        1.5};
+        for (int k = 0; k < 40; ++k)
+            folder.children.push_back({std::string(60, 'n'),
+                                       folder.path + "/" + std::string(60, 'n'),
+                                       k,
+                                       false,
+                                       FileKind::image,
+                                       {},
+                                       std::nullopt});
+        root.children.push_back(std::move(folder));
+    }
+    const std::string whole = DiskNodeJson::encode(root);
+    ASSERT_GT(whole.size(), 600u * 1024);
+    std::string joined;
+    int pieces = 0;
+    EXPECT_TRUE(DiskNodeJson::encodeTo(root, [&](std::string_view piece) {
+        joined.append(piece);
+        ++pieces;
+        return true;
+    }));
+    EXPECT_EQ(joined, whole);
+    EXPECT_GE(pieces, 2);
+
+    int calls = 0;
+    EXPECT_FALSE(DiskNodeJson::encodeTo(root, [&](std::string_view) { return ++calls, false; }));
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(DiskNodeJson, PrettyFormSortsKeysAtEveryLevel) {
     const std::string text = DiskNodeJson::encodePretty(sampleTree());
     const auto order = [&](std::size_t from) {

@@ -31,6 +31,26 @@ TEST(Defaults, ValuesKeepTheirTypeAcrossReloads) {
     EXPECT_TRUE(again.boolean("ostrel.count"));
 }
 
+TEST(Defaults, DataOfEveryLengthAndByteSurvivesReload) {
+    // Lengths 0-4 reach every padding case of the stored form.
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    std::string all;
+    for (int c = 0; c < 256; ++c)
+        all.push_back(static_cast<char>(c));
+    std::vector<std::string> values{all};
+    for (std::size_t n = 0; n < 5; ++n)
+        values.push_back(all.substr(250, n));
+    {
+        Defaults defaults(file);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            defaults.setValue("k" + std::to_string(i), DefaultsStore::Data{values[i]});
+    }
+    Defaults again(file);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(again.data("k" + std::to_string(i))->bytes, values[i]) << i;
+}
+
 TEST(Defaults, BooleanReadingOfOtherTypes) {
     TempDir dir;
     Defaults defaults(dir / "d.json");

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: MIT
+// Encode and decode of the last tree's JSON form over a generated 200,000-node tree,
+// shaped like a scan: depth up to 12, at most 80 children per folder plus a remainder
+// entry, children largest first, paths of roughly 60-120 bytes, some mtimes absent.
+#include "Engine/DiskNodeJson.hpp"
+#include "Engine/ScanStore.hpp"
+#include "Engine/Shell.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kNodes = 200000;
+constexpr int kMaxDepth = 12;
+constexpr int kMaxChildren = 80;
+
+constexpr std::array<const char*, 24> kWords{
+    "Projects",  "Documents", "Archive",   "Photos",   "library", "src",     "resources", "build",
+    "vendor",    "packages",  "assets",    "Invoices", "2023",    "reports", "thumbnail", "module",
+    "component", "backup",    "Downloads", "site",     "cache",   "config",  "release",   "drafts"};
+constexpr std::array<std::pair<const char*, FileKind>, 10> kExtensions{
+    {{".jpg", FileKind::image},
+     {".png", FileKind::image},
+     {".mov", FileKind::video},
+     {".pdf", FileKind::document},
+     {".docx", FileKind::document},
+     {".cpp", FileKind::code},
+     {".js", FileKind::code},
+     {".zip", FileKind::archive},
+     {".dmg", FileKind::disk},
+     {".bin", FileKind::other}}};
+
+class TreeMaker {
+public:
+    DiskNode make() {
+        DiskNode root{"annika", "/home/annika", 0, true, FileKind::folder, {}, 1.7e9};
+        budget_ = kNodes - 1;
+        fill(root, 0);
+        return root;
+    }
+
+private:
+    std::string word() { return kWords[rng_() % kWords.size()]; }
+
+    std::string name(bool folder) {
+        std::string text = word();
+        if (rng_() % 4 == 0) text.append("_").append(word());
+        if (rng_() % 3 == 0) text.append("-").append(std::to_string(rng_() % 1000));
+        if (!folder) text += kExtensions[rng_() % kExtensions.size()].first;
+        return text;
+    }
+
+    FileKind kindOf(const std::string& fileName) {
+        for (const auto& [extension, kind] : kExtensions)
+            if (fileName.ends_with(extension)) return kind;
+        return FileKind::other;
+    }
+
+    std::optional<double> mtime() {
+        if (rng_() % 10 == 0) return std::nullopt;
+        return 1.5e9 + static_cast<double>(rng_() % 200000000) + (rng_() % 1000) / 1000.0;
+    }
+
+    // Pre-order, so the budget runs out in the last subtrees as a capped scan would.
+    void fill(DiskNode& folder, int depth) {
+        if (depth >= kMaxDepth || budget_ <= 0) return;
+        const int wanted = 1 + static_cast<int>(rng_() % (depth < 3 ? kMaxChildren : 40));
+        const int count = std::min(wanted, budget_);
+        const double folderShare = depth < 3 ? 0.55 : depth < 6 ? 0.06 : 0.03;
+        for (int i = 0; i < count; ++i) {
+            const bool isDir = std::uniform_real_distribution<>(0, 1)(rng_) < folderShare;
+            std::string childName = name(isDir);
+            DiskNode child{childName,
+                           folder.path + "/" + childName,
+                           static_cast<std::int64_t>(rng_() % (1 << 30)),
+                           isDir,
+                           isDir ? FileKind::folder : kindOf(childName),
+                           {},
+                           mtime()};
+            folder.children.push_back(std::move(child));
+        }
+        budget_ -= count;
+        if (wanted == kMaxChildren && budget_ > 0) {
+            --budget_;
+            folder.children.push_back({"+ 212 more",
+                                       folder.path + "/__rest__",
+                                       4096,
+                                       false,
+                                       FileKind::other,
+                                       {},
+                                       std::nullopt});
+        }
+        for (DiskNode& child : folder.children)
+            if (child.isDir) fill(child, depth + 1);
+        std::stable_sort(folder.children.begin(), folder.children.end(),
+                         [](const DiskNode& a, const DiskNode& b) { return a.size > b.size; });
+        for (const DiskNode& child : folder.children)
+            folder.size += child.size;
+    }
+
+    std::mt19937_64 rng_{20240611};
+    int budget_ = 0;
+};
+
+struct Shape {
+    long nodes = 0;
+    long pathBytes = 0;
+    long shortPaths = 0; // below 60 bytes
+    long longPaths = 0;  // above 120 bytes
+    int depth = 0;
+};
+
+void measure(const DiskNode& node, int depth, Shape& shape) {
+    ++shape.nodes;
+    shape.pathBytes += static_cast<long>(node.path.size());
+    shape.shortPaths += node.path.size() < 60;
+    shape.longPaths += node.path.size() > 120;
+    shape.depth = std::max(shape.depth, depth);
+    for (const DiskNode& child : node.children)
+        measure(child, depth + 1, shape);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+struct Timing {
+    double first = 0; // with the process's memory not yet touched, as at start-up
+    double best = 0;
+    double median = 0;
+};
+
+template <typename F> Timing time(int iterations, F&& once) {
+    std::vector<double> runs;
+    for (int i = 0; i < iterations; ++i)
+        runs.push_back(once());
+    const double first = runs.front();
+    std::sort(runs.begin(), runs.end());
+    return {first, runs.front(), runs[runs.size() / 2]};
+}
+
+std::string machine() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
+    return "unknown";
+}
+
+std::string commit() {
+    try {
+        std::string out = Shell::run(
+            "/usr/bin/git", {"-C", MERVANE_SOURCE_DIR, "describe", "--always", "--dirty"}, 5);
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out.empty() ? "unknown" : out;
+    } catch (const Shell::Error&) {
+        return "unknown";
+    }
+}
+
+std::string formatted(const char* format, auto... values) {
+    char line[256];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
+}
+
+std::string row(const char* what, const Timing& t, double megabytes) {
+    return formatted("%-15s best %7.2f ms %7.1f MB/s | median %7.2f ms %7.1f MB/s | first %7.2f "
+                     "ms %7.1f MB/s\n",
+                     what, t.best * 1e3, megabytes / t.best, t.median * 1e3, megabytes / t.median,
+                     t.first * 1e3, megabytes / t.first);
+}
+
+// What touching fresh memory costs here: every encode into one text and every decoded
+// tree pays it once, whatever the coder does.
+double freshMemorySeconds(std::size_t bytes) {
+    const auto start = Clock::now();
+    char* block = static_cast<char*>(std::malloc(bytes));
+    std::memset(block, 1, bytes);
+    const auto stop = Clock::now();
+    const volatile char kept = block[bytes / 2]; // keeps the writes from being optimised out
+    (void)kept;
+    std::free(block);
+    return seconds(start, stop);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int iterations = 10;
+    std::string outFile;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--out" && i + 1 < argc)
+            outFile = argv[++i];
+        else
+            iterations = std::max(1, std::atoi(argv[i]));
+    }
+    const DiskNode tree = TreeMaker().make();
+    Shape shape;
+    measure(tree, 0, shape);
+    const std::string text = DiskNodeJson::encode(tree);
+    const double megabytes = static_cast<double>(text.size()) / 1e6;
+    const double freshMemory = freshMemorySeconds(text.size());
+
+    // Decode first, so its first run meets untouched memory as at start-up.
+    const Timing decode = time(iterations, [&] {
+        const auto start = Clock::now();
+        std::optional<DiskNode> back = DiskNodeJson::decode(text);
+        const auto stop = Clock::now();
+        if (!back || back->children.size() != tree.children.size()) std::abort();
+        return seconds(start, stop); // the tree is freed outside the timed part
+    });
+    const Timing streamed = time(iterations, [&] {
+        std::size_t bytes = 0;
+        const auto start = Clock::now();
+        DiskNodeJson::encodeTo(tree, [&](std::string_view piece) {
+            bytes += piece.size();
+            return true;
+        });
+        const auto stop = Clock::now();
+        if (bytes != text.size()) std::abort();
+        return seconds(start, stop);
+    });
+    const Timing whole = time(iterations, [&] {
+        const auto start = Clock::now();
+        const std::string out = DiskNodeJson::encode(tree);
+        const auto stop = Clock::now();
+        if (out.size() != text.size()) std::abort();
+        return seconds(start, stop);
+    });
+    const std::size_t prettyBytes = DiskNodeJson::encodePretty(tree).size();
+    const Timing pretty = time(std::max(1, iterations / 2), [&] {
+        const auto start = Clock::now();
+        const std::string out = DiskNodeJson::encodePretty(tree);
+        const auto stop = Clock::now();
+        if (out.size() != prettyBytes) std::abort();
+        return seconds(start, stop);
+    });
+
+    char folderTemplate[] = "/tmp/mervane-jsonbench-XXXXXX";
+    const std::string folder = ::mkdtemp(folderTemplate) ? folderTemplate : "";
+    const Timing save = time(iterations, [&] {
+        const auto start = Clock::now();
+        if (!ScanStore::saveLastTree(tree, folder)) std::abort();
+        return seconds(start, Clock::now());
+    });
+    const Timing load = time(iterations, [&] {
+        const auto start = Clock::now();
+        const auto back = ScanStore::loadLastTree(folder);
+        const auto stop = Clock::now();
+        if (!back) std::abort();
+        return seconds(start, stop);
+    });
+    const bool same = ScanStore::loadLastTree(folder) == tree;
+    std::remove((folder + "/last-tree.json").c_str());
+    ::rmdir(folder.c_str());
+    if (!same) {
+        std::fprintf(stderr, "round trip differs\n");
+        return 1;
+    }
+
+    std::string report = "machine: " + machine() + "\ncommit: " + commit() + "\n";
+    report += formatted("tree: %ld nodes, depth %d, mean path %.1f bytes (%ld below 60, %ld "
+                        "above 120)\n",
+                        shape.nodes, shape.depth,
+                        static_cast<double>(shape.pathBytes) / static_cast<double>(shape.nodes),
+                        shape.shortPaths, shape.longPaths);
+    report += formatted("compact JSON: %.2f MB (MB = 10^6 bytes); %d iterations\n", megabytes,
+                        iterations);
+    report +=
+        formatted("fresh memory:   %.2f ms to touch %.2f MB once\n", freshMemory * 1e3, megabytes);
+    report += row("decode", decode, megabytes);
+    report += row("encode", streamed, megabytes);
+    report += row("encode to text", whole, megabytes);
+    report += row("encode pretty", pretty, static_cast<double>(prettyBytes) / 1e6);
+    report += row("save last tree", save, megabytes);
+    report += row("load last tree", load, megabytes);
+    std::fputs(report.c_str(), stdout);
+    if (!outFile.empty()) std::ofstream(outFile, std::ios::app) << report << "\n";
+    return 0;
+}

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "ScanInsights.hpp"
+
+#include "Utf8.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace ScanInsights {
+
+namespace {
+
+bool isRemainder(const DiskNode& node) {
+    return node.name.starts_with("+ ");
+}
+
+// Collapsed packages show as one tile and are no folders a user empties.
+bool isPackage(const DiskNode& node) {
+    static constexpr std::array<std::string_view, 3> suffixes{".app", ".photoslibrary",
+                                                              ".sparsebundle"};
+    const std::string name = Utf8::lowercased(node.name);
+    return std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](std::string_view suffix) { return name.ends_with(suffix); });
+}
+
+void count(const DiskNode& node, ScanStats& stats) {
+    ++stats.nodes;
+    ++(node.isDir ? stats.folders : stats.files);
+    for (const DiskNode& child : node.children)
+        count(child, stats);
+}
+
+void collectFiles(const DiskNode& node, std::vector<const DiskNode*>& files) {
+    if (!node.isDir && !isRemainder(node)) files.push_back(&node);
+    for (const DiskNode& child : node.children)
+        collectFiles(child, files);
+}
+
+void collectEmpty(const DiskNode& node, const std::string& rootPath, std::size_t limit,
+                  std::vector<const DiskNode*>& found) {
+    if (found.size() >= limit) return;
+    // Empty means nothing at all: a folder whose small files or deeper content the
+    // tree left out still holds bytes and is no candidate for the Trash.
+    if (node.isDir && node.kind != FileKind::app && !isRemainder(node) && node.children.empty() &&
+        node.size == 0 && node.path != rootPath && !isPackage(node))
+        found.push_back(&node);
+    for (const DiskNode& child : node.children)
+        collectEmpty(child, rootPath, limit, found);
+}
+
+bool leadsTo(const std::string& path, const std::string& target) {
+    return target == path ||
+           (target.size() > path.size() && target.starts_with(path) && target[path.size()] == '/');
+}
+
+bool search(const DiskNode& node, const std::string& target, std::vector<const DiskNode*>& trail) {
+    trail.push_back(&node);
+    if (node.path == target) return true;
+    for (const DiskNode& child : node.children)
+        if (leadsTo(child.path, target) && search(child, target, trail)) return true;
+    trail.pop_back();
+    return false;
+}
+
+std::size_t clampLimit(std::int64_t limit) {
+    return static_cast<std::size_t>(std::max<std::int64_t>(limit, 0));
+}
+
+} // namespace
+
+ScanStats stats(const DiskNode& root, double duration) {
+    ScanStats stats;
+    count(root, stats);
+    stats.duration = duration;
+    stats.bytes = root.size;
+    return stats;
+}
+
+std::vector<const DiskNode*> largestFiles(const DiskNode& root, std::int64_t limit) {
+    std::vector<const DiskNode*> files;
+    collectFiles(root, files);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const DiskNode* a, const DiskNode* b) { return a->size > b->size; });
+    if (files.size() > clampLimit(limit)) files.resize(clampLimit(limit));
+    return files;
+}
+
+std::vector<const DiskNode*> emptyFolders(const DiskNode& root, std::int64_t limit) {
+    std::vector<const DiskNode*> found;
+    collectEmpty(root, root.path, clampLimit(limit), found);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const DiskNode* a, const DiskNode* b) { return a->path < b->path; });
+    return found;
+}
+
+std::optional<std::vector<const DiskNode*>> chain(const DiskNode& from, const std::string& to) {
+    std::vector<const DiskNode*> trail;
+    if (!search(from, to, trail)) return std::nullopt;
+    return trail;
+}
+
+} // namespace ScanInsights
