@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     StallMeter meter;
     QElapsedTimer restoreClock;
     restoreClock.start();
-    ScanSession session;
+    ScanSession session{SessionConfig{}};
     while (session.restoring()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double restoreMs = static_cast<double>(restoreClock.nsecsElapsed()) / 1e6;
     const double restoreStall = meter.worstMs();

@@ -14,10 +14,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Mervane");
     QApplication::setOrganizationName("Ostrel");
 
-    ScanSession session;
+    ScanSession session{SessionConfig{}};
     ScanSession::setShared(&session);
 
     QQmlApplicationEngine engine;
+    // The modules' qmldir files live in the resources.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

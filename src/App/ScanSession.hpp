@@ -98,7 +98,9 @@ class ScanSession : public QObject {
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
 
 public:
-    explicit ScanSession(SessionConfig config = {}, QObject* parent = nullptr);
+    // Not default-constructible on purpose: QML then takes the shared instance from
+    // create() instead of making one of its own.
+    explicit ScanSession(SessionConfig config, QObject* parent = nullptr);
     ~ScanSession() override;
 
     // The instance QML's ScanSession singleton hands out; the application sets it before

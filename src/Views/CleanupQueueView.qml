@@ -4,6 +4,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Mervane.Views
 import QtQuick.Layouts
 import Mervane.App
 

@@ -3,6 +3,7 @@
 // the button itself to make it inert.
 import QtQuick
 import QtQuick.Controls
+import Mervane.Views
 
 Button {
     id: control

@@ -2,6 +2,7 @@
 // The actions beside a screen's main one.
 import QtQuick
 import QtQuick.Controls
+import Mervane.Views
 
 Button {
     id: control

@@ -43,6 +43,8 @@ class Setup : public QObject {
     Q_OBJECT
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
+        // The modules' qmldir files live in the resources.
+        engine->addImportPath(QStringLiteral("qrc:/"));
         SessionConfig config;
         config.defaults = &defaults_;
         config.supportDir = support_.path();
