@@ -132,7 +132,7 @@ private slots:
         s.removeExclude(QString::fromStdString(m.dir / "Media"));
         QVERIFY(s.excludes().empty());
         QCOMPARE(m.f.defaults.stringList("ostrel.excludes"),
-                 std::optional<DefaultsStore::StringList>({}));
+                 std::optional(DefaultsStore::StringList{}));
     }
 
     void queueKeepsOneNodePerPath() {
