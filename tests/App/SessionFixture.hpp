@@ -10,14 +10,15 @@
 #include <QSignalSpy>
 #include <memory>
 
-// A session over its own support folder, defaults and scripted services, with short
-// message and watch intervals.
+// A session over its own support folder, defaults and scripted services. Messages stay
+// up for a minute unless a test asks otherwise, so a busy machine cannot make a test
+// miss one; the watch polls every 300 ms.
 struct SessionFixture {
     TempDir support;
     MemoryDefaults defaults;
     ScriptedServices services;
 
-    SessionConfig config(int toastMs = 400, int watchIntervalMs = 300) {
+    SessionConfig config(int toastMs = 60000, int watchIntervalMs = 300) {
         SessionConfig c;
         c.defaults = &defaults;
         c.supportDir = support.path();
@@ -27,7 +28,7 @@ struct SessionFixture {
         return c;
     }
 
-    std::unique_ptr<ScanSession> make(int toastMs = 400, int watchIntervalMs = 300) {
+    std::unique_ptr<ScanSession> make(int toastMs = 60000, int watchIntervalMs = 300) {
         auto session = std::make_unique<ScanSession>(config(toastMs, watchIntervalMs));
         session->waitForIdle();
         return session;
