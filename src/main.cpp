@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <QGuiApplication>
+#include "App/ScanSession.hpp"
+
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -7,14 +9,22 @@ Q_IMPORT_QML_PLUGIN(Mervane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName("Mervane");
-    QGuiApplication::setOrganizationName("Ostrel");
+    // Widgets for the modal file panels; the windows themselves are Qt Quick.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Mervane");
+    QApplication::setOrganizationName("Ostrel");
+
+    ScanSession session{SessionConfig{}};
+    ScanSession::setShared(&session);
 
     QQmlApplicationEngine engine;
+    // The modules' qmldir files live in the resources.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Mervane/Views/Main.qml")));
-    return app.exec();
+    const int status = app.exec();
+    ScanSession::setShared(nullptr);
+    return status;
 }

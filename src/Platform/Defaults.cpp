@@ -86,6 +86,7 @@ std::optional<DefaultsStore::Value> fromJson(const json& j) {
 
 Defaults::Defaults(std::string filePath)
     : filePath_(std::move(filePath)) {
+    writer_ = std::thread([this] { writerLoop(); });
     const auto contents = AtomicFile::read(filePath_);
     if (!contents) return;
     const json document = json::parse(*contents, nullptr, false);
@@ -121,29 +122,59 @@ void Defaults::setValue(const std::string& key, const Value& value) {
     std::lock_guard lock(mutex_);
     values_[key] = value;
     foreign_.erase(key);
-    save();
+    scheduleSave();
 }
 
 void Defaults::removeValue(const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (values_.erase(key) + foreign_.erase(key)) save();
+    if (values_.erase(key) + foreign_.erase(key)) scheduleSave();
 }
 
-void Defaults::save() {
-    json document = json::object();
-    for (const auto& [key, text] : foreign_)
-        document[key] = json::parse(text, nullptr, false);
-    for (const auto& [key, value] : values_)
-        document[key] = toJson(value);
-    const std::size_t slash = filePath_.rfind('/');
-    if (slash != std::string::npos && slash > 0)
-        AtomicFile::makeFolders(filePath_.substr(0, slash));
-    if (fileWasUnreadable_) {
-        // Keep what we could not read rather than write over it.
-        std::rename(filePath_.c_str(), (filePath_ + ".bad").c_str());
-        fileWasUnreadable_ = false;
+Defaults::~Defaults() {
+    flush();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
+    wake_.notify_all();
+    writer_.join();
+}
+
+void Defaults::scheduleSave() {
+    ++changes_;
+    wake_.notify_all();
+}
+
+void Defaults::flush() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return written_ == changes_; });
+}
+
+std::string Defaults::render() const {
+    json document = json::object();
+    for (const auto& [key, text] : foreign_) document[key] = json::parse(text, nullptr, false);
+    for (const auto& [key, value] : values_) document[key] = toJson(value);
     // Texts from the file system need not be UTF-8; replace bad bytes instead of throwing.
-    AtomicFile::write(filePath_,
-                      document.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void Defaults::writerLoop() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || written_ != changes_; });
+        if (written_ == changes_ && stopping_) return;
+        const std::uint64_t version = changes_;
+        const std::string text = render();
+        const bool keepAside = fileWasUnreadable_;
+        fileWasUnreadable_ = false;
+        lock.unlock();
+        const std::size_t slash = filePath_.rfind('/');
+        if (slash != std::string::npos && slash > 0) AtomicFile::makeFolders(filePath_.substr(0, slash));
+        // Keep what we could not read rather than write over it.
+        if (keepAside) std::rename(filePath_.c_str(), (filePath_ + ".bad").c_str());
+        AtomicFile::write(filePath_, text);
+        lock.lock();
+        written_ = version;
+        done_.notify_all();
+    }
 }

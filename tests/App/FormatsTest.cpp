@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "App/Formats.hpp"
 
+#include "AppTest.hpp"
 #include "support/CommaLocale.hpp"
 
 #include <QtTest>
@@ -24,5 +25,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormatsTest)
+MERVANE_APP_TEST(FormatsTest);
 #include "FormatsTest.moc"

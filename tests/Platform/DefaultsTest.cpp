@@ -77,6 +77,7 @@ TEST(Defaults, UnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_FALSE(defaults.value("anything"));
     EXPECT_EQ(Fixture::readText(file), "{ this is not json"); // reading changes nothing
     defaults.setValue("ostrel.pins", DefaultsStore::StringList{"/x"});
+    defaults.flush();
     EXPECT_EQ(Fixture::readText(file + ".bad"), "{ this is not json");
     EXPECT_EQ(Defaults(file).stringList("ostrel.pins"), (DefaultsStore::StringList{"/x"}));
 }

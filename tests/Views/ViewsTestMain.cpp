@@ -1,8 +1,75 @@
 // SPDX-License-Identifier: MIT
+#include "App/ScanSession.hpp"
+
+#include "support/MemoryDefaults.hpp"
+#include "support/ScriptedServices.hpp"
+#include "support/TempDir.hpp"
+#include "support/IsolatedHome.hpp"
+
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Mervane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
 
-QUICK_TEST_MAIN(views)
+// What the QML tests call to put the session into a known state.
+class TestSupport : public QObject {
+    Q_OBJECT
+public:
+    explicit TestSupport(ScanSession& session)
+        : session_(session) {}
+
+    // Queues three items of 1,024, 2,048 and 3,072 bytes, the last with a long name.
+    Q_INVOKABLE void fillQueue() {
+        session_.clearQueue();
+        const std::string longName(200, 'n');
+        const std::pair<std::string, std::int64_t> items[] = {
+            {"a.bin", 1024}, {"b.bin", 2048}, {longName, 3072}};
+        for (const auto& [name, size] : items)
+            session_.addToQueue(NodeRef(std::make_shared<const DiskNode>(DiskNode{
+                name, "/queued/" + name, size, false, FileKind::other, {}, std::nullopt})));
+    }
+    Q_INVOKABLE qint64 lastTrashedCount() const {
+        return static_cast<qint64>(session_.lastTrashedItems().size());
+    }
+
+private:
+    ScanSession& session_;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        // The modules' qmldir files live in the resources.
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        SessionConfig config;
+        config.defaults = &defaults_;
+        config.supportDir = support_.path();
+        config.services = &services_;
+        session_ = std::make_unique<ScanSession>(config);
+        session_->waitForIdle();
+        ScanSession::setShared(session_.get());
+        support_object_ = std::make_unique<TestSupport>(*session_);
+        engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
+                                                  support_object_.get());
+    }
+    void cleanupTestCase() {
+        ScanSession::setShared(nullptr);
+        support_object_.reset();
+        session_.reset();
+    }
+
+private:
+    IsolatedHome home_;
+    TempDir support_;
+    MemoryDefaults defaults_;
+    ScriptedServices services_;
+    std::unique_ptr<ScanSession> session_;
+    std::unique_ptr<TestSupport> support_object_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
+#include "ViewsTestMain.moc"

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// How long the main thread stands still while the session restores a stored map of
+// 200,000 nodes at start-up and then scans a tree, as the application does. A precise
+// 1 ms timer on the main thread measures every gap; the longest is the worst stall.
+//
+//   mervane-stallbench TREE   (scans TREE; HOME and the XDG folders point at a
+//                              temporary folder for the run)
+
+#include "App/ScanSession.hpp"
+#include "Engine/Format.hpp"
+#include "Engine/ScanStore.hpp"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A tree shaped like a scan's: 80 children at most per folder, 12 levels, paths of
+// 60-120 bytes. Deterministic.
+DiskNode makeTree(int nodes) {
+    std::uint64_t state = 42;
+    auto next = [&] { return (state = state * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+    DiskNode root{"home", "/home/benchmark-user/projects", 0, true, FileKind::folder, {}, 1.7e9};
+    int made = 1;
+    std::vector<std::pair<DiskNode*, int>> open{{&root, 0}};
+    while (made < nodes && !open.empty()) {
+        auto [folder, depth] = open.front();
+        open.erase(open.begin());
+        const int children = static_cast<int>(10 + next() % 70);
+        folder->children.reserve(static_cast<std::size_t>(children));
+        for (int i = 0; i < children && made < nodes; ++i, ++made) {
+            const bool isDir = depth < 11 && next() % 3 == 0;
+            std::string name = (isDir ? "folder-" : "file-") + std::to_string(next() % 100000) + (isDir ? "" : ".dat");
+            DiskNode child{name, folder->path + "/" + name, static_cast<std::int64_t>(next() % 50000000), isDir,
+                           isDir ? FileKind::folder : FileKind::other, {}, 1.6e9 + static_cast<double>(next() % 100000000)};
+            folder->children.push_back(std::move(child));
+        }
+        for (DiskNode& child : folder->children)
+            if (child.isDir) open.emplace_back(&child, depth + 1);
+    }
+    return root;
+}
+
+struct StallMeter {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer timer;
+
+    StallMeter() {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            worst = std::max(worst, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start();
+    }
+    void reset() {
+        worst = 0;
+        last = clock.nsecsElapsed();
+    }
+    double worstMs() const { return static_cast<double>(worst) / 1e6; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: mervane-stallbench TREE\n");
+        return 2;
+    }
+    const std::string scanPath = argv[1];
+    char pattern[] = "/tmp/mervane-stall-XXXXXX";
+    const std::string home = ::mkdtemp(pattern);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+
+    const std::string support = ScanStore::supportDir();
+    ScanStore::saveLastTree(makeTree(200000), support);
+
+    StallMeter meter;
+    QElapsedTimer restoreClock;
+    restoreClock.start();
+    ScanSession session{SessionConfig{}};
+    while (session.restoring()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double restoreMs = static_cast<double>(restoreClock.nsecsElapsed()) / 1e6;
+    const double restoreStall = meter.worstMs();
+    const bool restored = !session.stack().empty();
+
+    meter.reset();
+    QElapsedTimer scanClock;
+    scanClock.start();
+    QSignalSpy applied(&session, &ScanSession::scanApplied);
+    QSignalSpy analysed(&session, &ScanSession::analysesApplied);
+    session.scan(QString::fromStdString(scanPath));
+    applied.wait(600000);
+    const double scanMs = static_cast<double>(scanClock.nsecsElapsed()) / 1e6;
+    if (analysed.isEmpty()) analysed.wait(600000);
+    session.waitForIdle(600000);
+    const double scanStall = meter.worstMs();
+
+    std::printf("restored=%s restore_ms=%s restore_stall_ms=%s\n", restored ? "yes" : "no",
+                Format::fixed(restoreMs, 1).c_str(), Format::fixed(restoreStall, 1).c_str());
+    std::printf("scan_ms=%s size=%lld scan_stall_ms=%s\n", Format::fixed(scanMs, 1).c_str(),
+                static_cast<long long>(session.stack().empty() ? 0 : session.stack().front()->size),
+                Format::fixed(scanStall, 1).c_str());
+    std::printf("max_stall_ms=%s\n", Format::fixed(std::max(restoreStall, scanStall), 1).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}
