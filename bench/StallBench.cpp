@@ -25,7 +25,9 @@ namespace {
 // 60-120 bytes. Deterministic.
 DiskNode makeTree(int nodes) {
     std::uint64_t state = 42;
-    auto next = [&] { return (state = state * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+    auto next = [&] {
+        return (state = state * 6364136223846793005ULL + 1442695040888963407ULL) >> 33;
+    };
     DiskNode root{"home", "/home/benchmark-user/projects", 0, true, FileKind::folder, {}, 1.7e9};
     int made = 1;
     std::vector<std::pair<DiskNode*, int>> open{{&root, 0}};
@@ -36,9 +38,15 @@ DiskNode makeTree(int nodes) {
         folder->children.reserve(static_cast<std::size_t>(children));
         for (int i = 0; i < children && made < nodes; ++i, ++made) {
             const bool isDir = depth < 11 && next() % 3 == 0;
-            std::string name = (isDir ? "folder-" : "file-") + std::to_string(next() % 100000) + (isDir ? "" : ".dat");
-            DiskNode child{name, folder->path + "/" + name, static_cast<std::int64_t>(next() % 50000000), isDir,
-                           isDir ? FileKind::folder : FileKind::other, {}, 1.6e9 + static_cast<double>(next() % 100000000)};
+            std::string name = (isDir ? "folder-" : "file-") + std::to_string(next() % 100000) +
+                               (isDir ? "" : ".dat");
+            DiskNode child{name,
+                           folder->path + "/" + name,
+                           static_cast<std::int64_t>(next() % 50000000),
+                           isDir,
+                           isDir ? FileKind::folder : FileKind::other,
+                           {},
+                           1.6e9 + static_cast<double>(next() % 100000000)};
             folder->children.push_back(std::move(child));
         }
         for (DiskNode& child : folder->children)
@@ -94,7 +102,8 @@ int main(int argc, char** argv) {
     QElapsedTimer restoreClock;
     restoreClock.start();
     ScanSession session{SessionConfig{}};
-    while (session.restoring()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (session.restoring())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double restoreMs = static_cast<double>(restoreClock.nsecsElapsed()) / 1e6;
     const double restoreStall = meter.worstMs();
     const bool restored = !session.stack().empty();

@@ -152,8 +152,10 @@ void Defaults::flush() {
 
 std::string Defaults::render() const {
     json document = json::object();
-    for (const auto& [key, text] : foreign_) document[key] = json::parse(text, nullptr, false);
-    for (const auto& [key, value] : values_) document[key] = toJson(value);
+    for (const auto& [key, text] : foreign_)
+        document[key] = json::parse(text, nullptr, false);
+    for (const auto& [key, value] : values_)
+        document[key] = toJson(value);
     // Texts from the file system need not be UTF-8; replace bad bytes instead of throwing.
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
@@ -169,7 +171,8 @@ void Defaults::writerLoop() {
         fileWasUnreadable_ = false;
         lock.unlock();
         const std::size_t slash = filePath_.rfind('/');
-        if (slash != std::string::npos && slash > 0) AtomicFile::makeFolders(filePath_.substr(0, slash));
+        if (slash != std::string::npos && slash > 0)
+            AtomicFile::makeFolders(filePath_.substr(0, slash));
         // Keep what we could not read rather than write over it.
         if (keepAside) std::rename(filePath_.c_str(), (filePath_ + ".bad").c_str());
         AtomicFile::write(filePath_, text);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "App/ScanSession.hpp"
 
+#include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
 #include "support/TempDir.hpp"
-#include "support/IsolatedHome.hpp"
 
 #include <QQmlContext>
 #include <QQmlEngine>
