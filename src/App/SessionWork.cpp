@@ -6,6 +6,8 @@
 #include "Engine/QuorInsights.hpp"
 #include "Engine/VolumeEngine.hpp"
 
+#include <future>
+
 namespace SessionWork {
 
 namespace {
@@ -21,11 +23,16 @@ std::vector<NodePtr> wrap(const NodePtr& tree, const std::vector<const DiskNode*
 } // namespace
 
 DerivedTree derive(NodePtr tree) {
+    // Independent walks of one read-only tree: run them side by side.
+    auto largest =
+        std::async(std::launch::async, [&] { return ScanInsights::largestFiles(*tree, 80); });
+    auto empty =
+        std::async(std::launch::async, [&] { return ScanInsights::emptyFolders(*tree, 200); });
     DerivedTree derived;
     derived.sizes = ScanDiff::flatten(*tree, 0, 2);
     derived.stats = ScanInsights::stats(*tree, 0);
-    derived.largest = wrap(tree, ScanInsights::largestFiles(*tree, 80));
-    derived.emptyFolders = wrap(tree, ScanInsights::emptyFolders(*tree, 200));
+    derived.largest = wrap(tree, largest.get());
+    derived.emptyFolders = wrap(tree, empty.get());
     derived.tree = std::move(tree);
     return derived;
 }

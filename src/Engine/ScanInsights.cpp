@@ -31,10 +31,34 @@ void count(const DiskNode& node, ScanStats& stats) {
         count(child, stats);
 }
 
-void collectFiles(const DiskNode& node, std::vector<const DiskNode*>& files) {
-    if (!node.isDir && !isRemainder(node)) files.push_back(&node);
+// A file met in the walk, with its place in walk order.
+struct Ranked {
+    const DiskNode* node;
+    std::size_t order;
+};
+
+// Larger first; among equal sizes, the one met first.
+bool ranksBefore(const Ranked& a, const Ranked& b) {
+    return a.node->size != b.node->size ? a.node->size > b.node->size : a.order < b.order;
+}
+
+// Keeps the `limit` best-ranked files in a heap whose top is the worst of them, so a tree
+// of many files costs one comparison per file rather than a sort of them all.
+void collectLargest(const DiskNode& node, std::size_t limit, std::size_t& order,
+                    std::vector<Ranked>& heap) {
+    if (!node.isDir && !isRemainder(node)) {
+        const Ranked file{&node, order++};
+        if (heap.size() < limit) {
+            heap.push_back(file);
+            std::push_heap(heap.begin(), heap.end(), ranksBefore);
+        } else if (!heap.empty() && ranksBefore(file, heap.front())) {
+            std::pop_heap(heap.begin(), heap.end(), ranksBefore);
+            heap.back() = file;
+            std::push_heap(heap.begin(), heap.end(), ranksBefore);
+        }
+    }
     for (const DiskNode& child : node.children)
-        collectFiles(child, files);
+        collectLargest(child, limit, order, heap);
 }
 
 void collectEmpty(const DiskNode& node, const std::string& rootPath, std::size_t limit,
@@ -78,11 +102,14 @@ ScanStats stats(const DiskNode& root, double duration) {
 }
 
 std::vector<const DiskNode*> largestFiles(const DiskNode& root, std::int64_t limit) {
+    std::vector<Ranked> heap;
+    std::size_t order = 0;
+    collectLargest(root, clampLimit(limit), order, heap);
+    std::sort(heap.begin(), heap.end(), ranksBefore);
     std::vector<const DiskNode*> files;
-    collectFiles(root, files);
-    std::stable_sort(files.begin(), files.end(),
-                     [](const DiskNode* a, const DiskNode* b) { return a->size > b->size; });
-    if (files.size() > clampLimit(limit)) files.resize(clampLimit(limit));
+    files.reserve(heap.size());
+    for (const Ranked& file : heap)
+        files.push_back(file.node);
     return files;
 }
 
