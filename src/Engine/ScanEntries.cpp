@@ -55,7 +55,7 @@ bool ScanEntries::isSkipped(const ScanFolder& folder, std::string_view name,
     return rules_.isExcluded(path);
 }
 
-// Steps 5.3 to 5.15 of the Part for one entry of a walked folder.
+// One entry of a walked folder: its skips, classification, size, time and node.
 void ScanEntries::walkEntry(ScanFolder& folder, const DirReader::Entry& entry, std::uint64_t index,
                             ScanBatchResult& out) const {
     const bool isTop = folder.depth == 0;

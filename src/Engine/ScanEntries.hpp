@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-// What the walk learns of a top-level entry at its stat: a link, skipped by the tests of
-// step 6, skipped because the root is "/", or added (its subtree may still run).
+// What the walk learns of a top-level entry at its stat: a link, skipped by the skip
+// tests, skipped because the root is "/", or added (its subtree may still run).
 enum class ScanTopKind : std::uint8_t { Symlink, Skipped, RootOnly, Added };
 
 // What one batch of a folder's listing adds to the folder; the walker merges it.

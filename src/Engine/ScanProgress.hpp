@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// The callbacks of one scan, sent as the Part's sequential walk sends them (steps 4, 5.1,
-// 5.2, 5.6, 5.8 to 5.10 and 6, and the Progress table): the entry count, the current
-// top-level name and the set of finished top-level names, told entry by entry for the top
-// level and subtree by subtree below it. Used only on the thread that called
+// The callbacks of one scan, sent as one sequential walk sends them (the start, each entry's
+// count, cancellation, skips, top-level changes, the 1500-entry steps and the end): the entry
+// count, the current top-level name and the set of finished top-level names, told entry by entry
+// for the top level and subtree by subtree below it. Used only on the thread that called
 // DiskScanner::scan; the callbacks run there.
 class ScanProgress {
 public:
@@ -22,9 +22,9 @@ public:
     // Steps 5.1 and 5.2 for one top-level entry: counts it and asks isCancelled; false
     // (after "Cancelled") when the walk is cancelled.
     bool enter();
-    // A top-level entry skipped by the tests of step 6 joins the finished set.
+    // A top-level entry skipped by the skip tests joins the finished set.
     void skipTop(std::size_t index);
-    // Steps 5.8 and 5.9 for a top-level entry that passed the tests.
+    // The top-level change and the 1500-entry step for a top-level entry that passed the tests.
     void reachTop(std::size_t index, std::string_view name);
     // Step 5.10: a top-level name skipped because the root is "/".
     void skipRootOnly(std::size_t index);

@@ -19,7 +19,7 @@ public:
     ScanRules(const ScanRules&) = delete; // the name set views its own strings
     ScanRules& operator=(const ScanRules&) = delete;
 
-    // The name tests of step 6, whose order does not change the outcome: the Part's skip
+    // The skip tests by name, whose order does not change the outcome: the scanner's skip
     // names, this platform's per-mount trash folders (".Trash-" and digits), extraNames
     // (exact) and extraSuffixes (endings of the lowercased name, compared unchanged).
     bool skipsName(std::string_view name) const;

@@ -24,7 +24,7 @@
 // up its entries and, when its last job and its last subfolder are done, freezes its node
 // and hands it to its parent with its total, the number of entries enumerated below it and
 // the positions (in the walk's pre-order) of those that are symbolic links or skipped: all
-// the calling thread needs to send the Part's progress exactly as one sequential walk would.
+// the calling thread needs to send the progress exactly as one sequential walk would.
 // A folder waiting for its job keeps its parent open, so that it opens relative to it; when
 // the process holds many folder descriptors (or runs out), folders wait without and open
 // through their path below the root instead (symbolic links refused, any length), so the

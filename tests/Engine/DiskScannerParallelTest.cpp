@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // DiskScanner::scan walks in parallel: its tree and callbacks equal those of a simple
-// sequential walk of the Part, on random trees, deep chains, wide folders and under
+// sequential walk, on random trees, deep chains, wide folders and under
 // pressure on folder descriptors.
 #include "Engine/DiskScanner.hpp"
 #include "Engine/ScanWalker.hpp"
@@ -97,21 +97,6 @@ private:
     int entries_ = 0;
 };
 
-void expectLikeReference(const std::string& root, DiskScanner::ScanOptions options) {
-    std::vector<ScanReference::Event> events;
-    DiskScanner::ScanOptions recorded = ScanReference::recording(events);
-    recorded.extraNames = options.extraNames;
-    recorded.extraSuffixes = options.extraSuffixes;
-    recorded.extraPrefixes = options.extraPrefixes;
-    recorded.expandPackages = options.expandPackages;
-    const DiskNode tree = ScanReference::canonical(DiskScanner::scan(root, recorded));
-    const ScanReference::Result expected = ScanReference::scan(root, recorded);
-    const DiskNode reference = ScanReference::canonical(expected.tree);
-    EXPECT_EQ(ScanReference::firstDifference(tree, reference), "");
-    EXPECT_TRUE(tree == reference);
-    EXPECT_EQ(ScanReference::describe(events), ScanReference::describe(expected.events));
-}
-
 std::vector<DiskScanner::ScanOptions> optionVariants(const std::string& root) {
     std::vector<DiskScanner::ScanOptions> variants(4);
     variants[1].extraNames = {"node_modules", "cache2"};
@@ -133,7 +118,7 @@ TEST(DiskScannerParallel, RandomTreesEqualTheSequentialWalk) {
         const RandomTree tree(dir.path(), seed);
         ASSERT_GT(tree.entries(), 1500) << seed;
         for (const DiskScanner::ScanOptions& options : optionVariants(dir.path()))
-            expectLikeReference(dir.path(), options);
+            ScanReference::expectLikeReference(dir.path(), options);
     }
 }
 
@@ -143,7 +128,7 @@ TEST(DiskScannerParallel, WideFoldersAreCutAsTheyGo) {
     TempDir dir;
     for (int i = 1; i <= 400; ++i)
         Fixture::allocateFile(dir / ("Downloads/f" + std::to_string(i)), i * 4 * kKiB);
-    expectLikeReference(dir.path(), {});
+    ScanReference::expectLikeReference(dir.path(), {});
     const DiskNode tree = DiskScanner::scan(dir.path());
     ASSERT_EQ(tree.children.size(), 1u);
     ASSERT_EQ(tree.children[0].children.size(), 81u);
@@ -155,7 +140,7 @@ TEST(DiskScannerParallel, FewOpenFoldersGiveTheSameTree) {
     const RandomTree tree(dir.path(), 7);
     const FolderBudget budget(1);
     for (const DiskScanner::ScanOptions& options : optionVariants(dir.path()))
-        expectLikeReference(dir.path(), options);
+        ScanReference::expectLikeReference(dir.path(), options);
 }
 
 std::int64_t makeChain(const std::string& root, int depth);

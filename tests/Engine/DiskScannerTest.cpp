@@ -38,23 +38,6 @@ std::size_t depthOf(const DiskNode& node) {
     return deepest;
 }
 
-// Checks the tree against the reference walk of the Part, children of equal size in any
-// order, and the callbacks one by one.
-void expectLikeReference(const std::string& root, DiskScanner::ScanOptions options = {}) {
-    std::vector<ScanReference::Event> events;
-    DiskScanner::ScanOptions recorded = ScanReference::recording(events);
-    recorded.extraNames = options.extraNames;
-    recorded.extraSuffixes = options.extraSuffixes;
-    recorded.extraPrefixes = options.extraPrefixes;
-    recorded.expandPackages = options.expandPackages;
-    const DiskNode tree = ScanReference::canonical(DiskScanner::scan(root, recorded));
-    const ScanReference::Result expected = ScanReference::scan(root, recorded);
-    const DiskNode reference = ScanReference::canonical(expected.tree);
-    EXPECT_EQ(ScanReference::firstDifference(tree, reference), "");
-    EXPECT_EQ(tree, reference);
-    EXPECT_EQ(ScanReference::describe(events), ScanReference::describe(expected.events));
-}
-
 TEST(DiskScanner, SmallFilesFoldIntoTheirFolderOutsidePersonalFolders) {
     TempDir dir;
     Fixture::writeFile(dir / "Projects/notes.bin", 100000);
@@ -72,7 +55,7 @@ TEST(DiskScanner, SmallFilesFoldIntoTheirFolderOutsidePersonalFolders) {
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->size, bytes);
     EXPECT_FALSE(kept->isDir);
-    expectLikeReference(dir.path());
+    ScanReference::expectLikeReference(dir.path());
 }
 
 TEST(DiskScanner, EightyChildrenAndTheRemainder) {
@@ -123,7 +106,7 @@ TEST(DiskScanner, DepthLimitKeepsTheBytes) {
     }
     EXPECT_TRUE(node->isDir);
     EXPECT_TRUE(node->children.empty());
-    expectLikeReference(dir.path());
+    ScanReference::expectLikeReference(dir.path());
 }
 
 TEST(DiskScanner, ExcludedPrefixesAndTheirNeighbours) {
@@ -136,7 +119,7 @@ TEST(DiskScanner, ExcludedPrefixesAndTheirNeighbours) {
     EXPECT_EQ(find(tree, dir / "Movies"), nullptr);
     ASSERT_NE(find(tree, dir / "MoviesOld/clip.mp4"), nullptr);
     EXPECT_EQ(tree.size, Fixture::allocatedBytes(dir / "MoviesOld/clip.mp4"));
-    expectLikeReference(dir.path(), options);
+    ScanReference::expectLikeReference(dir.path(), options);
 }
 
 TEST(DiskScanner, SuffixesMatchTheLowercasedName) {
@@ -189,7 +172,7 @@ TEST(DiskScanner, SymbolicLinksAddNothing) {
     const DiskNode tree = DiskScanner::scan(dir / "scan");
     EXPECT_EQ(tree.size, 0);
     EXPECT_TRUE(tree.children.empty());
-    expectLikeReference(dir / "scan");
+    ScanReference::expectLikeReference(dir / "scan");
 }
 
 TEST(DiskScanner, RootSymlinkIsResolvedOnce) {
@@ -230,7 +213,7 @@ TEST(DiskScanner, PackagesCollapsedAndExpanded) {
     EXPECT_EQ(toolNode->kind, FileKind::app);
     EXPECT_TRUE(toolNode->children.empty());
     EXPECT_EQ(toolNode->size, std::max(toolBytes, Fixture::allocatedBytes(tool)));
-    expectLikeReference(dir.path());
+    ScanReference::expectLikeReference(dir.path());
 
     DiskScanner::ScanOptions expand;
     expand.expandPackages = true;
@@ -239,7 +222,7 @@ TEST(DiskScanner, PackagesCollapsedAndExpanded) {
     ASSERT_NE(toolExpanded, nullptr);
     EXPECT_TRUE(toolExpanded->children.empty());
     EXPECT_EQ(toolExpanded->size, toolBytes);
-    expectLikeReference(dir.path(), expand);
+    ScanReference::expectLikeReference(dir.path(), expand);
 
     const DiskNode rootedExpanded = DiskScanner::scan(tool, expand);
     EXPECT_EQ(rootedExpanded.kind, FileKind::app);
@@ -247,7 +230,7 @@ TEST(DiskScanner, PackagesCollapsedAndExpanded) {
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->children.empty());
     EXPECT_EQ(widget->kind, FileKind::app);
-    expectLikeReference(tool, expand);
+    ScanReference::expectLikeReference(tool, expand);
     const DiskNode rooted = DiskScanner::scan(tool);
     EXPECT_TRUE(rooted.children.empty());
     EXPECT_EQ(rooted.size, toolBytes);
@@ -265,7 +248,7 @@ TEST(DiskScanner, FilesNamedLikePackagesAreFolders) {
     const DiskNode* disk = find(tree, dir / "disk.SparseBundle");
     ASSERT_NE(disk, nullptr);
     EXPECT_EQ(disk->kind, FileKind::folder);
-    expectLikeReference(dir.path());
+    ScanReference::expectLikeReference(dir.path());
 }
 
 TEST(DiskScanner, NewestModificationTimeBelow) {
@@ -286,7 +269,7 @@ TEST(DiskScanner, NewestModificationTimeBelow) {
     ASSERT_NE(file, nullptr);
     EXPECT_DOUBLE_EQ(file->mtime.value_or(0), 1000000000.25);
     EXPECT_DOUBLE_EQ(find(tree, dir / "a/b")->mtime.value_or(0), 1700000000.5);
-    expectLikeReference(dir.path());
+    ScanReference::expectLikeReference(dir.path());
 }
 
 TEST(DiskScanner, HardLinksCountEachTime) {
@@ -316,7 +299,7 @@ TEST(DiskScanner, FifosSocketsAndOddNamesAreNeverOpened) {
     const DiskNode* node = find(tree, odd);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->name, "caf\xe9-\xff.bin");
-    expectLikeReference(dir.path());
+    ScanReference::expectLikeReference(dir.path());
 }
 
 TEST(DiskScanner, MissingRootGivesAnEmptyNode) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ScanReference.hpp"
 
+#include <gtest/gtest.h>
+
 #include "Engine/DirReader.hpp"
 #include "Engine/FileKindRules.hpp"
 #include "Engine/PathResolve.hpp"
@@ -293,6 +295,21 @@ std::string firstDifference(const DiskNode& a, const DiskNode& b) {
         return a.path + ": " + std::to_string(a.children.size()) + " vs " +
                std::to_string(b.children.size()) + " children";
     return {};
+}
+
+void expectLikeReference(const std::string& root, const DiskScanner::ScanOptions& options) {
+    std::vector<Event> events;
+    DiskScanner::ScanOptions recorded = recording(events);
+    recorded.extraNames = options.extraNames;
+    recorded.extraSuffixes = options.extraSuffixes;
+    recorded.extraPrefixes = options.extraPrefixes;
+    recorded.expandPackages = options.expandPackages;
+    const DiskNode tree = canonical(DiskScanner::scan(root, recorded));
+    const Result expected = ScanReference::scan(root, recorded);
+    const DiskNode reference = canonical(expected.tree);
+    EXPECT_EQ(firstDifference(tree, reference), "");
+    EXPECT_EQ(tree, reference);
+    EXPECT_EQ(describe(events), describe(expected.events));
 }
 
 } // namespace ScanReference

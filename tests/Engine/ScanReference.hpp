@@ -25,7 +25,7 @@ struct Result {
     std::vector<Event> events;
 };
 
-// The Part's walk with the options' names, suffixes, prefixes and expandPackages (its
+// The reference walk with the options' names, suffixes, prefixes and expandPackages (its
 // callbacks are not called: the events are returned). Never cancelled.
 Result scan(const std::string& root, const DiskScanner::ScanOptions& options);
 
@@ -37,5 +37,10 @@ DiskScanner::ScanOptions recording(std::vector<Event>& events);
 DiskNode canonical(DiskNode node);
 // The path of the first node where two trees differ and what differs; empty when equal.
 std::string firstDifference(const DiskNode& a, const DiskNode& b);
+
+// Scans `root` with the options' names, suffixes, prefixes and expandPackages and expects
+// the reference walk's tree (children of equal size in any order) and its callbacks, one
+// by one.
+void expectLikeReference(const std::string& root, const DiskScanner::ScanOptions& options = {});
 
 } // namespace ScanReference
