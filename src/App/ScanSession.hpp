@@ -327,6 +327,9 @@ private:
     void setLastTrashed(std::vector<TrashedItem> items);
     void clearSelection();
     void setExcludesAndStore(std::vector<std::string> excludes);
+    // Inverts one switch of the filter with that id and stores all filters; nothing for an
+    // unknown id.
+    void flipFilter(const QString& id, bool BloatFilter::*flag);
     void storeFilters();
     void removeQueued(const std::set<std::string>& paths);
     void updateVolumeName();

@@ -176,19 +176,17 @@ void ScanSession::openQuorMode(const QString& mode) {
 }
 
 void ScanSession::toggleFilter(const QString& id) {
-    for (BloatFilter& filter : filters_)
-        if (filter.id == toStd(id)) {
-            filter.enabled = !filter.enabled;
-            emit filtersChanged();
-            storeFilters();
-            return;
-        }
+    flipFilter(id, &BloatFilter::enabled);
 }
 
 void ScanSession::toggleSkip(const QString& id) {
+    flipFilter(id, &BloatFilter::skipScan);
+}
+
+void ScanSession::flipFilter(const QString& id, bool BloatFilter::*flag) {
     for (BloatFilter& filter : filters_)
         if (filter.id == toStd(id)) {
-            filter.skipScan = !filter.skipScan;
+            filter.*flag = !(filter.*flag);
             emit filtersChanged();
             storeFilters();
             return;
