@@ -135,6 +135,23 @@ private slots:
                  std::optional(DefaultsStore::StringList{}));
     }
 
+    void filterSwitchesAreStored() {
+        SessionFixture f;
+        auto session = f.make();
+        const int writesBefore = f.defaults.writes();
+        session->toggleFilter("not-a-filter");
+        QCOMPARE(f.defaults.writes(), writesBefore);
+        session->toggleSkip("build");
+        QVERIFY(session->filters()[2].skipScan);
+        session->toggleSkip("build");
+        QCOMPARE(session->filters(), BloatFilter::catalog());
+        QCOMPARE(f.defaults.writes(), writesBefore + 2);
+        session->toggleFilter("videos");
+        SessionFixture again;
+        again.defaults.setValue("ostrel.filters", *f.defaults.value("ostrel.filters"));
+        QVERIFY(again.make()->filters()[5].enabled); // read back at start-up
+    }
+
     void queueKeepsOneNodePerPath() {
         MappedTree m;
         ScanSession& s = *m.session;
