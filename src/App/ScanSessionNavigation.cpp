@@ -7,23 +7,13 @@
 #include "Engine/DiskScanner.hpp"
 #include "Engine/PathResolve.hpp"
 #include "Engine/ScanStore.hpp"
-#include "Engine/Utf8.hpp"
 
-namespace {
-
-bool isPackageName(const std::string& name) {
-    const std::string lower = Utf8::lowercased(name);
-    for (const char* ending : {".app", ".photoslibrary", ".sparsebundle"})
-        if (std::string_view(lower).ends_with(ending)) return true;
-    return false;
-}
-
-} // namespace
+namespace {} // namespace
 
 void ScanSession::open(const NodeRef& ref) {
     if (!ref.isValid()) return;
     const NodePtr& node = ref.ptr();
-    if (isPackageName(node->name) && node->children.empty()) {
+    if (DiskScanner::isPackageName(node->name) && node->children.empty()) {
         expandPackage(ref);
         return;
     }

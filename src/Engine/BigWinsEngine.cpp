@@ -32,14 +32,6 @@ void walk(const DiskNode& node, std::vector<TreeWin>& wins) {
     }
 }
 
-// The per-volume trash folders of this platform: ".Trash-" and a user id.
-bool isVolumeTrashName(std::string_view name) {
-    constexpr std::string_view prefix = ".Trash-";
-    if (name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
-    return std::all_of(name.begin() + prefix.size(), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Regular files of at least kLargeBytes (logical size) below `scope`, in walk order.
 std::vector<std::string> largePaths(const std::string& scope) {
     const std::string root = PathResolve::resolvingSymlinks(scope);
@@ -56,7 +48,8 @@ std::vector<std::string> largePaths(const std::string& scope) {
         if (S_ISDIR(info.st_mode)) {
             const bool enter = info.st_dev == rootInfo.st_dev &&
                                !DiskScanner::skipNames().count(std::string(entry.name)) &&
-                               !isVolumeTrashName(entry.name) && entry.path != homeTrash;
+                               !DiskScanner::isVolumeTrashName(entry.name) &&
+                               entry.path != homeTrash;
             return enter ? DeepWalk::Next::descend : DeepWalk::Next::skip;
         }
         if (S_ISREG(info.st_mode) && info.st_size >= kLargeBytes) {

@@ -51,6 +51,16 @@ const std::set<std::string>& skipRootNames() {
     return names;
 }
 
+bool isPackageName(std::string_view name) {
+    return ScanRules::isPackageName(name);
+}
+
+bool isVolumeTrashName(std::string_view name) {
+    constexpr std::string_view prefix = ".Trash-";
+    return name.size() > prefix.size() && name.starts_with(prefix) &&
+           name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos;
+}
+
 std::optional<std::vector<std::string>> relativeParts(const std::string& root,
                                                       const std::string& path) {
     const std::string resolvedRoot = PathResolve::resolvingSymlinks(root);

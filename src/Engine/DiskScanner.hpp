@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -48,6 +49,12 @@ std::optional<std::vector<std::string>> relativeParts(const std::string& root,
 // Allocated bytes of one entry: from `values` when given, else from lstat of `path` now;
 // 0 when neither can be read.
 std::int64_t allocatedBytes(const std::string& path, const struct stat* values = nullptr);
+
+// This platform has no package flag: a package is a name ending in ".app",
+// ".photoslibrary" or ".sparsebundle", in any case.
+bool isPackageName(std::string_view name);
+// A per-volume trash folder of the desktop: ".Trash-" and a user id. Never entered by a walk.
+bool isVolumeTrashName(std::string_view name);
 
 // Entry names never entered anywhere, and top-level names skipped when the root is "/".
 const std::set<std::string>& skipNames();

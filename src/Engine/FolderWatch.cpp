@@ -5,27 +5,16 @@
 #include "DirReader.hpp"
 #include "DiskScanner.hpp"
 #include "PathResolve.hpp"
-#include "Utf8.hpp"
 
 namespace FolderWatch {
 
 namespace {
 
-// This platform has no package flag: packages are known by their name alone.
-bool isPackageName(std::string_view name) {
-    const std::string lower = Utf8::lowercased(name);
-    for (const std::string_view ending : {".app", ".photoslibrary", ".sparsebundle"}) {
-        if (lower.size() >= ending.size() &&
-            lower.compare(lower.size() - ending.size(), ending.size(), ending) == 0)
-            return true;
-    }
-    return false;
-}
-
 std::int64_t childFigure(const std::string& path, std::string_view name,
                          const std::optional<struct stat>& info) {
     if (!info) return DiskScanner::allocatedBytes(path);
-    if (S_ISDIR(info->st_mode) && !isPackageName(name)) return allocatedTree(path, kEntryCap);
+    if (S_ISDIR(info->st_mode) && !DiskScanner::isPackageName(name))
+        return allocatedTree(path, kEntryCap);
     return DiskScanner::allocatedBytes(path, &*info);
 }
 

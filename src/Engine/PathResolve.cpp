@@ -18,6 +18,8 @@ std::string realPath(const std::string& path) {
     return result;
 }
 
+} // namespace
+
 std::string absolute(const std::string& path) {
     if (!path.empty() && path.front() == '/') return path;
     char* cwd = ::getcwd(nullptr, 0);
@@ -25,8 +27,6 @@ std::string absolute(const std::string& path) {
     std::free(cwd);
     return base == "/" ? "/" + path : base + "/" + path;
 }
-
-} // namespace
 
 std::string resolvingSymlinks(const std::string& path) {
     const std::string full = absolute(path);

@@ -10,6 +10,9 @@ namespace PathResolve {
 // doubled or trailing slashes). A relative path is taken from the current folder.
 std::string resolvingSymlinks(const std::string& path);
 
+// The path made absolute against the current folder, otherwise as written.
+std::string absolute(const std::string& path);
+
 // The last component ("/" for the root itself) and the path without it.
 std::string lastComponent(const std::string& path);
 std::string deletingLastComponent(const std::string& path);

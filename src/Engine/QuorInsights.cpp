@@ -4,7 +4,6 @@
 #include "DirReader.hpp"
 #include "DiskScanner.hpp"
 #include "UserDirs.hpp"
-#include "Utf8.hpp"
 
 #include <climits>
 #include <cstdlib>
@@ -15,24 +14,6 @@
 namespace QuorInsights {
 
 namespace {
-
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool isPackage(const std::string& name) {
-    const std::string lower = Utf8::lowercased(name);
-    return endsWith(lower, ".app") || endsWith(lower, ".photoslibrary") ||
-           endsWith(lower, ".sparsebundle");
-}
-
-// A per-volume trash folder: ".Trash-" and a user id.
-bool isVolumeTrash(const std::string& name) {
-    constexpr std::string_view prefix = ".Trash-";
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-    return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
-}
 
 bool isKernelTree(const std::string& name) {
     return name == "proc" || name == "sys" || name == "dev" || name == "run";
@@ -128,7 +109,7 @@ std::vector<DeadLink> deadLinks(const std::string& root, std::int64_t limit) {
             continue;
         }
         const std::string name(entry->name);
-        if (skipNames.count(name) || isVolumeTrash(name)) continue;
+        if (skipNames.count(name) || DiskScanner::isVolumeTrashName(name)) continue;
         DirReader::Type type = entry->type;
         if (type == DirReader::Type::Unknown) {
             const auto info = level.reader.statEntry(name.c_str());
@@ -143,7 +124,7 @@ std::vector<DeadLink> deadLinks(const std::string& root, std::int64_t limit) {
                 found.push_back({name, join(level.path, name), target, "symlink"});
             continue;
         }
-        if (type != DirReader::Type::Directory || isPackage(name)) continue;
+        if (type != DirReader::Type::Directory || DiskScanner::isPackageName(name)) continue;
         if (walksSystemRoot && stack.size() == 1 && isKernelTree(name)) continue;
         if (trash && name == trash->name && isSame(level.reader, name, *trash)) continue;
         auto child = DirReader::open(level.reader.fd(), name.c_str());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ScanInsights.hpp"
 
-#include "Utf8.hpp"
+#include "DiskScanner.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,11 +17,7 @@ bool isRemainder(const DiskNode& node) {
 
 // Collapsed packages show as one tile and are no folders a user empties.
 bool isPackage(const DiskNode& node) {
-    static constexpr std::array<std::string_view, 3> suffixes{".app", ".photoslibrary",
-                                                              ".sparsebundle"};
-    const std::string name = Utf8::lowercased(node.name);
-    return std::any_of(suffixes.begin(), suffixes.end(),
-                       [&](std::string_view suffix) { return name.ends_with(suffix); });
+    return DiskScanner::isPackageName(node.name);
 }
 
 void count(const DiskNode& node, ScanStats& stats) {

@@ -53,10 +53,7 @@ ScanRules::ScanRules(const std::string& rootPath, const std::set<std::string>& e
 bool ScanRules::skipsName(std::string_view name) const {
     if (nameLengths_.test(std::min<std::size_t>(name.size(), 255)) && nameSet_.count(name))
         return true;
-    // The per-mount trash of the desktop: ".Trash-" and the user id.
-    if (name.size() > 7 && name.starts_with(".Trash-") &&
-        name.find_first_not_of("0123456789", 7) == std::string_view::npos)
-        return true;
+    if (DiskScanner::isVolumeTrashName(name)) return true;
     return !suffixes_.empty() && endsWithSuffix(name);
 }
 

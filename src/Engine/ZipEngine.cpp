@@ -17,18 +17,10 @@ namespace {
 
 constexpr double kZipTimeoutSeconds = 180;
 
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path.front() == '/') return path;
-    char* cwd = ::getcwd(nullptr, 0);
-    const std::string base = cwd ? cwd : "/";
-    std::free(cwd);
-    return base == "/" ? "/" + path : base + "/" + path;
-}
-
 // The absolute path with "." and ".." taken out by text alone, links left alone.
 std::string standardized(const std::string& path) {
     std::vector<std::string> parts;
-    const std::string full = absolute(path);
+    const std::string full = PathResolve::absolute(path);
     std::size_t start = 0;
     while (start < full.size()) {
         const std::size_t slash = full.find('/', start);
@@ -126,7 +118,7 @@ std::string commonParent(const std::vector<std::string>& paths) {
 
 bool archive(const std::vector<std::string>& paths, const std::string& to) {
     // Absolute because the tool runs in another folder.
-    const std::string destination = absolute(to);
+    const std::string destination = PathResolve::absolute(to);
     struct stat existing {};
     if (::lstat(destination.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return false;
 
