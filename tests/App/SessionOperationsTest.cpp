@@ -226,6 +226,11 @@ private slots:
     void zipThenTrash() {
         MappedTree m;
         ScanSession& s = *m.session;
+        // Every message shown: the rescan that follows a zip replaces its message at once.
+        QStringList shown;
+        connect(&s, &ScanSession::toastChanged, &s, [&] {
+            if (s.toast()) shown.append(*s.toast());
+        });
         // A protected node stops everything before any panel.
         const NodePtr system = std::make_shared<const DiskNode>(
             DiskNode{"share", "/usr/share", 0, true, FileKind::folder, {}, {}});
@@ -239,7 +244,7 @@ private slots:
         s.addToQueue(NodeRef(solo));
         m.f.services.saveAnswers = {m.dir / "Docs/inside.zip"};
         s.zipThenTrashNodes(s.queueNodes());
-        QTRY_COMPARE_WITH_TIMEOUT(s.toast(), std::optional<QString>("Could not create zip"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.contains("Could not create zip"), 20000);
         QVERIFY(Fixture::exists(m.dir / "solo.bin") && Fixture::exists(m.dir / "Docs"));
         QCOMPARE(s.queueNodes().size(), std::size_t{2});
         QVERIFY(m.f.services.saveSuggestions.value(0).startsWith("Mervane-"));
@@ -250,14 +255,13 @@ private slots:
         m.f.services.saveAnswers = {out / "saved.zip"};
         QSignalSpy rescanned(&s, &ScanSession::scanApplied);
         s.zipThenTrashNodes(s.queueNodes());
-        QTRY_COMPARE_WITH_TIMEOUT(s.toast(), std::optional<QString>("Archived to saved.zip"),
-                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.contains("Archived to saved.zip"), 20000);
         QVERIFY(Fixture::exists(out / "saved.zip"));
         QVERIFY(!Fixture::exists(m.dir / "solo.bin") && !Fixture::exists(m.dir / "Docs"));
         QVERIFY(s.queueNodes().empty() && !s.queueOpen());
         QVERIFY(s.selection().empty());
         QCOMPARE(s.lastTrashedItems().size(), std::size_t{2});
-        QVERIFY(rescanned.wait(20000));
+        QVERIFY(!rescanned.isEmpty() || rescanned.wait(20000));
     }
 
     void watchKeepsOneTimerAndReportsGrowth() {
