@@ -4,9 +4,9 @@
 // throughput per thread against `openssl speed -evp sha256`, and the bytes read for files
 // that have no copy. Appends one line of figures to a results file.
 
-#include "Engine/DuplicateEngine.hpp"
-#include "Engine/Format.hpp"
-#include "Engine/Shell.hpp"
+#include "Engine/Analyses/DuplicateEngine.hpp"
+#include "Engine/System/Shell.hpp"
+#include "Engine/Tree/Format.hpp"
 
 #include <chrono>
 #include <cstdio>

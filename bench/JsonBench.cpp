@@ -2,9 +2,9 @@
 // Encode and decode of the last tree's JSON form over a generated 200,000-node tree,
 // shaped like a scan: depth up to 12, at most 80 children per folder plus a remainder
 // entry, children largest first, paths of roughly 60-120 bytes, some mtimes absent.
-#include "Engine/DiskNodeJson.hpp"
-#include "Engine/ScanStore.hpp"
-#include "Engine/Shell.hpp"
+#include "Engine/Store/DiskNodeJson.hpp"
+#include "Engine/Store/ScanStore.hpp"
+#include "Engine/System/Shell.hpp"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // mervane-scanbench PATH: scans PATH as the application does (DiskScanner::scan with the
 // session's three callbacks, which here only keep what they are given) and prints, last,
 // "size=<root size in bytes> nodes=<node count> ms=<wall milliseconds>".
-#include "Engine/DiskScanner.hpp"
+#include "Engine/Scan/DiskScanner.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -6,9 +6,9 @@
 //   mervane-stallbench TREE   (scans TREE; HOME and the XDG folders point at a
 //                              temporary folder for the run)
 
-#include "App/ScanSession.hpp"
-#include "Engine/Format.hpp"
-#include "Engine/ScanStore.hpp"
+#include "App/Session/ScanSession.hpp"
+#include "Engine/Store/ScanStore.hpp"
+#include "Engine/Tree/Format.hpp"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // nothing but getdents64 and statx relative to folder descriptors on THREADS threads
 // (default: the machine's), sums the allocated bytes and prints, last,
 // "size=<bytes> entries=<count> ms=<wall milliseconds>". No tree, no rules, no progress.
-#include "Engine/DirReader.hpp"
+#include "Engine/Scan/DirReader.hpp"
 
 #include <atomic>
 #include <chrono>

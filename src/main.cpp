@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "App/ScanSession.hpp"
+#include "App/Session/ScanSession.hpp"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Mervane/Views/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Mervane/Views/Window/Main.qml")));
     const int status = app.exec();
     ScanSession::setShared(nullptr);
     return status;

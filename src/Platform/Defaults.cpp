@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "Defaults.hpp"
+#include "Platform/Defaults.hpp"
 
-#include "Engine/AtomicFile.hpp"
-#include "Engine/UserDirs.hpp"
+#include "Engine/Store/AtomicFile.hpp"
+#include "Engine/System/UserDirs.hpp"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

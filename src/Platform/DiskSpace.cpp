@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "DiskSpace.hpp"
+#include "Platform/DiskSpace.hpp"
 
-#include "Engine/DfOutput.hpp"
-#include "Engine/Shell.hpp"
-#include "Trash.hpp"
+#include "Engine/System/DfOutput.hpp"
+#include "Engine/System/Shell.hpp"
+#include "Platform/Trash.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Launcher.hpp"
+#include "Platform/Launcher.hpp"
 
-#include "Engine/PathResolve.hpp"
+#include "Engine/System/PathResolve.hpp"
 
 #include <cerrno>
 #include <csignal>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "Trash.hpp"
+#include "Platform/Trash.hpp"
 
-#include "Engine/AtomicFile.hpp"
-#include "Engine/PathResolve.hpp"
-#include "Launcher.hpp"
-#include "TrashContents.hpp"
-#include "TrashFolders.hpp"
-#include "TrashInfo.hpp"
+#include "Engine/Store/AtomicFile.hpp"
+#include "Engine/System/PathResolve.hpp"
+#include "Platform/Launcher.hpp"
+#include "Platform/TrashContents.hpp"
+#include "Platform/TrashFolders.hpp"
+#include "Platform/TrashInfo.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Engine/Models.hpp"
+#include "Engine/Tree/Models.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "TrashContents.hpp"
+#include "Platform/TrashContents.hpp"
 
-#include "Engine/DirReader.hpp"
-#include "TrashInfo.hpp"
+#include "Engine/Scan/DirReader.hpp"
+#include "Platform/TrashInfo.hpp"
 
 #include <cerrno>
 #include <fcntl.h>

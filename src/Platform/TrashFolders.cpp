@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "TrashFolders.hpp"
+#include "Platform/TrashFolders.hpp"
 
-#include "Engine/AtomicFile.hpp"
-#include "Engine/PathResolve.hpp"
-#include "Engine/UserDirs.hpp"
+#include "Engine/Store/AtomicFile.hpp"
+#include "Engine/System/PathResolve.hpp"
+#include "Engine/System/UserDirs.hpp"
 
 #include <algorithm>
 #include <array>

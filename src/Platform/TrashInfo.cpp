@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TrashInfo.hpp"
+#include "Platform/TrashInfo.hpp"
 
 #include <cstdio>
 

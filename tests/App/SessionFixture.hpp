@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "App/ScanSession.hpp"
+#include "App/Session/ScanSession.hpp"
 
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"

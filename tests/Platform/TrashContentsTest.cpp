@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Platform/TrashContents.hpp"
 
-#include "Engine/DirReader.hpp"
+#include "Engine/Scan/DirReader.hpp"
 #include "Platform/Trash.hpp"
 #include "Platform/TrashFolders.hpp"
 #include "support/IsolatedHome.hpp"

@@ -2,7 +2,7 @@
 // The desktop's own trash tools (trash-cli) and ours read and write the same trash.
 #include "Platform/Trash.hpp"
 
-#include "Engine/Shell.hpp"
+#include "Engine/System/Shell.hpp"
 #include "Platform/Launcher.hpp"
 #include "Platform/TrashContents.hpp"
 #include "Platform/TrashFolders.hpp"

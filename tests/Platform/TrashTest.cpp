@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Platform/Trash.hpp"
 
-#include "Engine/DirReader.hpp"
+#include "Engine/Scan/DirReader.hpp"
 #include "Platform/TrashContents.hpp"
 #include "Platform/TrashInfo.hpp"
 #include "support/IsolatedHome.hpp"

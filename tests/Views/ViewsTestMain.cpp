@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "App/ScanSession.hpp"
+#include "App/Session/ScanSession.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"

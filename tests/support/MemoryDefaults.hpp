@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Engine/DefaultsStore.hpp"
+#include "Engine/Store/DefaultsStore.hpp"
 
 #include <map>
 #include <mutex>

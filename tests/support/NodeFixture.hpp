@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Engine/DiskNode.hpp"
-#include "Engine/PathResolve.hpp"
+#include "Engine/System/PathResolve.hpp"
+#include "Engine/Tree/DiskNode.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "App/SessionServices.hpp"
+#include "App/Session/SessionServices.hpp"
 
 #include <QStringList>
 #include <deque>

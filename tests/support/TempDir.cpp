@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TempDir.hpp"
 
-#include "Engine/DirReader.hpp"
+#include "Engine/Scan/DirReader.hpp"
 
 #include <cerrno>
 #include <climits>

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "App/Session/NodeRef.hpp"
+
+#include "App/Session/QtConvert.hpp"
+
+#include <thread>
+
+NodePtr shareTree(DiskNode&& tree) {
+    return NodePtr(new DiskNode(std::move(tree)), [](const DiskNode* node) {
+        if (node->children.empty()) {
+            delete node;
+            return;
+        }
+        std::thread([node] { delete node; }).detach();
+    });
+}
+
+QString NodeRef::name() const {
+    return node_ ? toQString(node_->name) : QString();
+}
+QString NodeRef::path() const {
+    return node_ ? toQString(node_->path) : QString();
+}
+QString NodeRef::kind() const {
+    return node_ ? toQString(FileKinds::rawText(node_->kind)) : QString();
+}
+
+QVariant NodeRef::mtime() const {
+    if (!node_ || !node_->mtime) return {};
+    return *node_->mtime;
+}
+
+QVariantList NodeRef::children() const {
+    QVariantList result;
+    if (!node_) return result;
+    result.reserve(static_cast<qsizetype>(node_->children.size()));
+    for (const DiskNode& child : node_->children)
+        result.append(QVariant::fromValue(NodeRef(nodeIn(node_, child))));
+    return result;
+}
+
+QVariantList NodeRef::list(const std::vector<NodePtr>& nodes) {
+    QVariantList result;
+    result.reserve(static_cast<qsizetype>(nodes.size()));
+    for (const NodePtr& node : nodes)
+        result.append(QVariant::fromValue(NodeRef(node)));
+    return result;
+}
+
+std::vector<NodePtr> NodeRef::fromList(const QVariantList& list) {
+    std::vector<NodePtr> nodes;
+    nodes.reserve(static_cast<std::size_t>(list.size()));
+    for (const QVariant& value : list) {
+        const NodeRef ref = qvariant_cast<NodeRef>(value);
+        if (ref.isValid()) nodes.push_back(ref.ptr());
+    }
+    return nodes;
+}

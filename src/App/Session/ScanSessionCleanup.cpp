@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// The cleanup queue, moves to the Trash and their undo, and zip-then-trash.
+#include "App/Session/ScanSession.hpp"
+
+#include "App/Session/QtConvert.hpp"
+#include "App/Session/SessionServices.hpp"
+#include "Engine/Analyses/ZipEngine.hpp"
+#include "Engine/System/CriticalPaths.hpp"
+#include "Engine/System/PathResolve.hpp"
+#include "Platform/Trash.hpp"
+
+#include <sys/stat.h>
+
+namespace {
+
+QString itemsText(std::size_t count) {
+    return QString::number(count) +
+           (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
+} // namespace
+
+namespace {
+
+// Queued nodes keep what the panel and the moves need, not the subtree below them, so
+// a queued folder does not hold an old scan's tree in memory.
+NodePtr shallowCopy(const DiskNode& node) {
+    return std::make_shared<const DiskNode>(
+        DiskNode{node.name, node.path, node.size, node.isDir, node.kind, {}, node.mtime});
+}
+
+std::vector<std::string> pathsOf(const std::vector<NodePtr>& nodes) {
+    std::vector<std::string> paths;
+    paths.reserve(nodes.size());
+    for (const NodePtr& node : nodes)
+        paths.push_back(node->path);
+    return paths;
+}
+
+} // namespace
+
+qint64 ScanSession::queueTotal() const {
+    qint64 total = 0;
+    for (const NodePtr& node : queue_)
+        total += node->size;
+    return total;
+}
+
+void ScanSession::addToQueue(const NodeRef& ref) {
+    if (!ref.isValid()) return;
+    for (const NodePtr& queued : queue_)
+        if (queued->path == ref->path) return;
+    queue_.push_back(shallowCopy(*ref.ptr()));
+    emit queueChanged();
+    setQueueOpen(true);
+    setQueueMinimized(false);
+}
+
+void ScanSession::queueSelected() {
+    const std::vector<NodePtr> selection = selectedNodes_;
+    for (const NodePtr& node : selection)
+        addToQueue(NodeRef(node));
+    clearSelection();
+    if (!selection.empty()) flash(QStringLiteral("Queued ") + itemsText(selection.size()));
+}
+
+void ScanSession::removeFromQueue(const QString& path) {
+    const auto before = queue_.size();
+    std::erase_if(queue_, [&](const NodePtr& node) { return toQString(node->path) == path; });
+    if (queue_.size() != before) emit queueChanged();
+    if (queue_.empty()) setQueueOpen(false);
+}
+
+void ScanSession::clearQueue() {
+    if (!queue_.empty()) {
+        queue_.clear();
+        emit queueChanged();
+    }
+    setQueueOpen(false);
+}
+
+void ScanSession::removeQueued(const std::set<std::string>& paths) {
+    const auto before = queue_.size();
+    std::erase_if(queue_, [&](const NodePtr& node) { return paths.count(node->path) != 0; });
+    if (queue_.size() != before) emit queueChanged();
+    if (queue_.empty()) setQueueOpen(false);
+}
+
+void ScanSession::emptyQueue() {
+    const Trash::MoveResult result = Trash::moveManyRecording(pathsOf(queue_));
+    // Nothing moved keeps the earlier batch undoable.
+    if (!result.items.empty()) setLastTrashed(result.items);
+    std::set<std::string> moved;
+    for (const TrashedItem& item : result.items)
+        moved.insert(item.original);
+    removeQueued(moved);
+    if (!result.errors.empty())
+        flash(QStringLiteral("Could not move ") + itemsText(result.errors.size()) +
+              QStringLiteral(" to Trash"));
+    rescan();
+    refreshDisk();
+}
+
+void ScanSession::trashFocused() {
+    const NodePtr target = focused_ ? focused_ : currentNode();
+    if (!target) return;
+    if (CriticalPaths::isCritical(target->path, home())) {
+        criticalWarning_ = target;
+        emit criticalWarningChanged();
+        return;
+    }
+    if (const auto item = Trash::moveRecording(target->path)) {
+        setLastTrashed({*item});
+        flash(QStringLiteral("Moved ") + toQString(target->name) + QStringLiteral(" to Trash"));
+    } else {
+        flash(QStringLiteral("Could not move ") + toQString(target->name) +
+              QStringLiteral(" to Trash"));
+    }
+    rescan();
+}
+
+void ScanSession::undoTrash() {
+    if (lastTrashed_.empty()) return;
+    std::size_t restored = 0;
+    for (auto it = lastTrashed_.rbegin(); it != lastTrashed_.rend(); ++it)
+        if (Trash::putBack(*it)) ++restored;
+    setLastTrashed({});
+    flash(QStringLiteral("Put back ") + itemsText(restored));
+    rescan();
+    refreshDisk();
+}
+
+void ScanSession::zipThenTrash(const QVariantList& nodes) {
+    zipThenTrashNodes(NodeRef::fromList(nodes));
+}
+
+void ScanSession::zipThenTrashNodes(const std::vector<NodePtr>& nodes) {
+    const std::string homeFolder = home();
+    for (const NodePtr& node : nodes)
+        if (CriticalPaths::isCritical(node->path, homeFolder)) {
+            criticalWarning_ = node;
+            emit criticalWarningChanged();
+            return;
+        }
+    std::vector<std::string> paths;
+    for (const NodePtr& node : nodes)
+        if (struct stat info{}; ::stat(node->path.c_str(), &info) == 0) paths.push_back(node->path);
+    if (paths.empty()) return;
+    const auto destination =
+        services_.chooseSaveLocation(toQString(ZipEngine::suggestedName()), QStringLiteral("zip"));
+    if (!destination) return;
+    flash(QStringLiteral("Zipping ") + itemsText(paths.size()) + QStringLiteral("…"));
+    const std::string to = *destination;
+    background(workers_, [this, paths, to]() -> std::function<void()> {
+        const bool archived = ZipEngine::archive(paths, to);
+        return [this, paths, to, archived] {
+            if (!archived) {
+                flash(QStringLiteral("Could not create zip"));
+                return;
+            }
+            const Trash::MoveResult result = Trash::moveManyRecording(paths);
+            if (!result.items.empty()) setLastTrashed(result.items);
+            std::set<std::string> moved;
+            for (const TrashedItem& item : result.items)
+                moved.insert(item.original);
+            removeQueued(moved);
+            clearSelection();
+            QString message =
+                QStringLiteral("Archived to ") + toQString(PathResolve::lastComponent(to));
+            if (!result.errors.empty())
+                message += QStringLiteral(" · could not move ") + itemsText(result.errors.size()) +
+                           QStringLiteral(" to Trash");
+            flash(message);
+            rescan();
+            refreshDisk();
+        };
+    });
+}

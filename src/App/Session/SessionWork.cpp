@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#include "App/Session/SessionWork.hpp"
+
+#include "Engine/Analyses/BigWinsEngine.hpp"
+#include "Engine/Analyses/QuorInsights.hpp"
+#include "Engine/Analyses/VolumeEngine.hpp"
+#include "Engine/Scan/DiskScanner.hpp"
+
+#include <future>
+
+namespace SessionWork {
+
+namespace {
+
+std::vector<NodePtr> wrap(const NodePtr& tree, const std::vector<const DiskNode*>& nodes) {
+    std::vector<NodePtr> result;
+    result.reserve(nodes.size());
+    for (const DiskNode* node : nodes)
+        result.push_back(nodeIn(tree, *node));
+    return result;
+}
+
+} // namespace
+
+DerivedTree derive(NodePtr tree) {
+    // Independent walks of one read-only tree: run them side by side.
+    auto largest =
+        std::async(std::launch::async, [&] { return ScanInsights::largestFiles(*tree, 80); });
+    auto empty =
+        std::async(std::launch::async, [&] { return ScanInsights::emptyFolders(*tree, 200); });
+    DerivedTree derived;
+    derived.sizes = ScanDiff::flatten(*tree, 0, 2);
+    derived.stats = ScanInsights::stats(*tree, 0);
+    derived.largest = wrap(tree, largest.get());
+    derived.emptyFolders = wrap(tree, empty.get());
+    derived.tree = std::move(tree);
+    return derived;
+}
+
+Persisted persist(const DerivedTree& derived, const std::string& root,
+                  const std::string& supportDir, double now) {
+    Persisted result;
+    const SizeMap older = ScanStore::loadSizes(root, supportDir);
+    result.deltas = ScanDiff::compare(older, derived.sizes, kGrowthThreshold);
+    ScanStore::saveSizes(derived.sizes, root, supportDir);
+    ScanStore::saveLastTree(*derived.tree, supportDir);
+    ScanStore::appendHistory(HistoryPoint{now, derived.tree->size, derived.stats.files}, root,
+                             supportDir);
+    result.history = ScanStore::loadHistory(root, supportDir);
+    result.volumes = VolumeEngine::list();
+    return result;
+}
+
+std::optional<Restored> restore(const std::string& supportDir,
+                                const std::optional<std::string>& lastScanRoot) {
+    auto tree = ScanStore::loadLastTree(supportDir);
+    if (!tree) return std::nullopt;
+    Restored restored;
+    restored.derived = derive(shareTree(std::move(*tree)));
+    restored.root = lastScanRoot ? *lastScanRoot : restored.derived.tree->path;
+    restored.deltas = ScanDiff::compare(ScanStore::loadSizes(restored.root, supportDir),
+                                        restored.derived.sizes, kGrowthThreshold);
+    restored.history = ScanStore::loadHistory(restored.root, supportDir);
+    return restored;
+}
+
+std::string safeScoreScope(const std::string& root, const std::string& home) {
+    const bool underHome =
+        root == home || (root.size() > home.size() && root.compare(0, home.size(), home) == 0 &&
+                         (home == "/" || root[home.size()] == '/'));
+    return underHome ? home : root;
+}
+
+Analyses analyse(const DiskNode& tree, const std::string& root, const std::string& home) {
+    Analyses result;
+    result.duplicates = DuplicateEngine::groups(tree, DuplicateEngine::kMinBytes);
+    result.deadLinks = QuorInsights::deadLinks(root, 200);
+    result.cloudItems = QuorInsights::offloaded(root, 200);
+    result.cloneGroups = CloneEngine::groups(CloneEngine::collect(tree, 400), 1048576);
+    result.safeItems = SafeScore::rank(BigWinsEngine::largeOld(safeScoreScope(root, home)));
+    return result;
+}
+
+std::vector<FolderCompareRow> compareWithFolder(const DiskNode& left,
+                                                const std::string& rightPath) {
+    const DiskNode right = DiskScanner::scan(rightPath);
+    return ScanDiff::compareFolders(ScanDiff::flattenRelative(left, left.path, 0, 2),
+                                    ScanDiff::flattenRelative(right, rightPath, 0, 2),
+                                    kGrowthThreshold);
+}
+
+} // namespace SessionWork

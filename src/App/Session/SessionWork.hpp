@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "App/Session/NodeRef.hpp"
+#include "Engine/Analyses/CloneEngine.hpp"
+#include "Engine/Analyses/DuplicateEngine.hpp"
+#include "Engine/Analyses/SafeScore.hpp"
+#include "Engine/Analyses/ScanDiff.hpp"
+#include "Engine/Analyses/ScanInsights.hpp"
+#include "Engine/Store/ScanStore.hpp"
+#include "Engine/Tree/Models.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The session's heavy work, run on worker threads. Every function is a pure step from
+// its arguments (and the disk) to a result the main thread then publishes.
+namespace SessionWork {
+
+inline constexpr std::int64_t kGrowthThreshold = 1048576;
+
+// What a finished tree gives without touching the disk.
+struct DerivedTree {
+    NodePtr tree;
+    SizeMap sizes;   // root, children and grandchildren by path
+    ScanStats stats; // duration 0; the session sets it
+    std::vector<NodePtr> largest;
+    std::vector<NodePtr> emptyFolders;
+};
+DerivedTree derive(NodePtr tree);
+
+// The store's part of a completed scan, in order: the root's earlier sizes and the
+// growth against them, the new sizes, the last tree, a history point and the history
+// read back; then the mounted volumes.
+struct Persisted {
+    std::vector<ScanDelta> deltas;
+    std::vector<HistoryPoint> history;
+    std::vector<VolumeMount> volumes;
+};
+Persisted persist(const DerivedTree& derived, const std::string& root,
+                  const std::string& supportDir, double now);
+
+// The last completed scan as stored, ready to show; nothing when there is none.
+struct Restored {
+    DerivedTree derived;
+    std::string root;
+    std::vector<ScanDelta> deltas;
+    std::vector<HistoryPoint> history;
+};
+std::optional<Restored> restore(const std::string& supportDir,
+                                const std::optional<std::string>& lastScanRoot);
+
+// The five second looks after a completed scan.
+struct Analyses {
+    std::vector<DuplicateGroup> duplicates;
+    std::vector<DeadLink> deadLinks;
+    std::vector<CloudItem> cloudItems;
+    std::vector<ShareGroup> cloneGroups;
+    std::vector<SafeItem> safeItems;
+};
+Analyses analyse(const DiskNode& tree, const std::string& root, const std::string& home);
+// The folder the safe-to-remove scores look at: the home folder when the root is it or
+// lies below it, else the root.
+std::string safeScoreScope(const std::string& root, const std::string& home);
+
+// Rows of the map's root against a fresh scan of `rightPath`.
+std::vector<FolderCompareRow> compareWithFolder(const DiskNode& left, const std::string& rightPath);
+
+} // namespace SessionWork

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "Engine/Tree/DiskNode.hpp"
+
+#include "Engine/Tree/HashCombine.hpp"
+
+std::size_t std::hash<DiskNode>::operator()(const DiskNode& node) const noexcept {
+    std::size_t seed = 0;
+    hashCombine(seed, node.name, node.path, node.size, node.isDir, static_cast<int>(node.kind));
+    hashCombine(seed, node.mtime.has_value());
+    if (node.mtime) hashCombine(seed, *node.mtime);
+    hashCombine(seed, node.children.size());
+    for (const DiskNode& child : node.children)
+        hashCombine(seed, (*this)(child));
+    return seed;
+}

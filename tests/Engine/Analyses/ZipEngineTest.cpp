@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+#include "Engine/Analyses/ZipEngine.hpp"
+#include "Engine/Scan/DirReader.hpp"
+#include "Engine/System/Shell.hpp"
+
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// The entry names of an archive, sorted.
+std::vector<std::string> entriesOf(const std::string& archive) {
+    const std::string listing = Shell::run("/usr/bin/unzip", {"-Z1", archive}, 30);
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        const std::size_t end = listing.find('\n', start);
+        names.push_back(listing.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (auto reader = DirReader::open(folder)) {
+        while (const auto entry = reader->next())
+            names.emplace_back(entry->name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ZipEngine, CommonParent) {
+    struct Case {
+        Names paths;
+        std::string parent;
+    };
+    const Case cases[] = {
+        {{"/Users/me/Downloads/a.dmg"}, "/Users/me/Downloads"},
+        {{"/Users/me/Downloads/a.dmg", "/Users/me/Movies/clips"}, "/Users/me"},
+        {{"/Users/me/Movies/clips", "/Users/me/Downloads/a.dmg"}, "/Users/me"},
+        {{"/a", "/b"}, "/"},
+        {{"/x/y/z", "/x/y"}, "/x"},
+        {{"/ab/c", "/a/d"}, "/"},
+        {{"/x/a", "/x/b", "/x/y/c"}, "/x"},
+        {{}, "/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZipEngine::commonParent(c.paths), c.parent) << c.paths.size();
+}
+
+TEST(ZipEngine, SuggestedName) {
+    const std::string name = ZipEngine::suggestedName();
+    const std::string shape = "Mervane-0000-00-00-0000.zip"; // 0 stands for a digit
+    ASSERT_EQ(name.size(), shape.size()) << name;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == '0')
+            EXPECT_TRUE(name[i] >= '0' && name[i] <= '9') << name;
+        else
+            EXPECT_EQ(name[i], shape[i]) << name;
+    }
+}
+
+TEST(ZipEngine, ArchivesBelowTheCommonParent) {
+    TempDir dir;
+    Fixture::writeText(dir / "me/Downloads/a.dmg", "disk");
+    Fixture::writeText(dir / "me/Movies/clips/one.mov", "1");
+    Fixture::writeText(dir / "me/Movies/clips/two.mov", "2");
+    Fixture::makeDirs(dir / "out");
+
+    ASSERT_TRUE(ZipEngine::archive({dir / "me/Downloads/a.dmg"}, dir / "out/single.zip"));
+    EXPECT_EQ(entriesOf(dir / "out/single.zip"), Names{"a.dmg"});
+
+    Fixture::writeText(dir / "out/both.zip", "an older file in the way");
+    ASSERT_TRUE(ZipEngine::archive({dir / "me/Downloads/a.dmg", dir / "me/Movies/clips"},
+                                   dir / "out/both.zip"));
+    EXPECT_EQ(entriesOf(dir / "out/both.zip"),
+              (Names{"Downloads/a.dmg", "Movies/clips/", "Movies/clips/one.mov",
+                     "Movies/clips/two.mov"}));
+    const std::string longest = std::string(251, 'n') + ".zip"; // at the name limit
+    ASSERT_TRUE(ZipEngine::archive({dir / "me/Downloads/a.dmg"}, dir / ("out/" + longest)));
+    EXPECT_EQ(namesIn(dir / "out"), (Names{"both.zip", longest, "single.zip"})); // nothing aside
+    EXPECT_TRUE(Fixture::exists(dir / "me/Movies/clips/one.mov"));
+}
+
+TEST(ZipEngine, AFileNamedLikeAnOptionIsArchivedNotObeyed) {
+    TempDir dir;
+    Fixture::writeText(dir / "src/-m", "not an option");
+    Fixture::writeText(dir / "src/b", "b");
+    ASSERT_TRUE(ZipEngine::archive({dir / "src/-m", dir / "src/b"}, dir / "out.zip"));
+    EXPECT_EQ(entriesOf(dir / "out.zip"), (Names{"-m", "b"}));
+    EXPECT_EQ(Fixture::readText(dir / "src/-m"), "not an option");
+    EXPECT_EQ(Fixture::readText(dir / "src/b"), "b");
+}
+
+TEST(ZipEngine, RefusalsTouchNothing) {
+    TempDir dir;
+    Fixture::writeText(dir / "src/keep.txt", "keep");
+    Fixture::writeText(dir / "old.zip", "old");
+    Fixture::makeDirs(dir / "a-folder");
+    Fixture::writeText(dir / "a-folder/inside", "in");
+    Fixture::symlink(dir / "src", dir / "alias");
+    struct Case {
+        const char* what;
+        Names paths;
+        std::string to;
+    };
+    const Case cases[] = {
+        {"no paths", {}, dir / "old.zip"},
+        {"none exists", {dir / "missing"}, dir / "old.zip"},
+        {"inside a source", {dir / "src"}, dir / "src/out.zip"},
+        {"inside a source after ..", {dir / "src"}, dir / "x/../src/out.zip"},
+        {"inside a source through a link", {dir / "src"}, dir / "alias/out.zip"},
+        {"onto a source", {dir / "src/keep.txt"}, dir / "src/keep.txt"},
+        {"onto a source through a link", {dir / "src/keep.txt"}, dir / "alias/keep.txt"},
+        {"a folder at the destination", {dir / "src/keep.txt"}, dir / "a-folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ZipEngine::archive(c.paths, c.to)) << c.what;
+        EXPECT_EQ(Fixture::readText(dir / "src/keep.txt"), "keep") << c.what;
+        EXPECT_EQ(Fixture::readText(dir / "old.zip"), "old") << c.what;
+        EXPECT_EQ(Fixture::readText(dir / "a-folder/inside"), "in") << c.what;
+        EXPECT_EQ(namesIn(dir / "src"), Names{"keep.txt"}) << c.what;
+        EXPECT_EQ(namesIn(dir.path()), (Names{"a-folder", "alias", "old.zip", "src"})) << c.what;
+    }
+}
+
+// Runs with a small file-size limit (and SIGXFSZ ignored), which the zip tool inherits.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(ZipEngine, AFailingToolLeavesTheOldDestination) {
+    TempDir dir;
+    // Incompressible, so the archive outgrows the limit.
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 512 * 1024; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noise += static_cast<char>(state >> 24);
+    }
+    Fixture::writeText(dir / "src/noise.bin", noise);
+    Fixture::writeText(dir / "out.zip", "previous archive");
+    {
+        const FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(ZipEngine::archive({dir / "src/noise.bin"}, dir / "out.zip"));
+    }
+    EXPECT_EQ(Fixture::readText(dir / "out.zip"), "previous archive");
+    EXPECT_EQ(namesIn(dir.path()), (Names{"out.zip", "src"}));
+    EXPECT_EQ(Fixture::readText(dir / "src/noise.bin"), noise);
+}
+
+} // namespace
