@@ -12,9 +12,13 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
   qml6-module-qt-labs-folderlistmodel qml6-module-qttest qml6-module-qtquick
   # libraries
-  nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
+  libtesseract-dev tesseract-ocr-eng qtkeychain-qt6-dev libsecret-1-0
+  libx11-dev libxcb1-dev libxcb-keysyms1-dev
   # tools the application runs, and test peers
   zip unzip coreutils trash-cli dbus xauth fonts-dejavu-core locales
+  # headless desktop for window, hot key and keychain tests
+  xvfb xdotool gnome-keyring imagemagick x11-apps
 )
 
 missing=()

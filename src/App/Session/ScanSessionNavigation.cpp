@@ -124,8 +124,7 @@ void ScanSession::selectAllCurrent() {
     if (!folder) return;
     std::vector<NodePtr> children;
     for (const DiskNode& child : folder->children)
-        if (!std::string_view(child.name).starts_with("+ "))
-            children.push_back(nodeIn(folder, child));
+        if (!isRemainder(child)) children.push_back(nodeIn(folder, child));
     selectNodeList(children, false);
     if (!children.empty()) flash(QStringLiteral("Selected ") + QString::number(children.size()));
 }

@@ -11,7 +11,8 @@ namespace ScanInsights {
 
 namespace {
 
-bool isRemainder(const DiskNode& node) {
+// The lists leave out every node named like a remainder entry, by name alone.
+bool namedLikeRemainder(const DiskNode& node) {
     return node.name.starts_with("+ ");
 }
 
@@ -42,7 +43,7 @@ bool ranksBefore(const Ranked& a, const Ranked& b) {
 // of many files costs one comparison per file rather than a sort of them all.
 void collectLargest(const DiskNode& node, std::size_t limit, std::size_t& order,
                     std::vector<Ranked>& heap) {
-    if (!node.isDir && !isRemainder(node)) {
+    if (!node.isDir && !namedLikeRemainder(node)) {
         const Ranked file{&node, order++};
         if (heap.size() < limit) {
             heap.push_back(file);
@@ -62,8 +63,8 @@ void collectEmpty(const DiskNode& node, const std::string& rootPath, std::size_t
     if (found.size() >= limit) return;
     // Empty means nothing at all: a folder whose small files or deeper content the
     // tree left out still holds bytes and is no candidate for the Trash.
-    if (node.isDir && node.kind != FileKind::app && !isRemainder(node) && node.children.empty() &&
-        node.size == 0 && node.path != rootPath && !isPackage(node))
+    if (node.isDir && node.kind != FileKind::app && !namedLikeRemainder(node) &&
+        node.children.empty() && node.size == 0 && node.path != rootPath && !isPackage(node))
         found.push_back(&node);
     for (const DiskNode& child : node.children)
         collectEmpty(child, rootPath, limit, found);

@@ -30,6 +30,11 @@ struct DiskNode {
 // The path component that names the scanner's remainder entry below a folder.
 inline constexpr const char* kRestComponent = "__rest__";
 
+// True for the scanner's remainder entry ("+ N more" at <folder>/__rest__): it stands for
+// the smaller children of its folder, no item on disk, so no action may reach its path.
+// A real file named "__rest__" keeps its own name and is no remainder.
+bool isRemainder(const DiskNode& node);
+
 template <> struct std::hash<DiskNode> {
     std::size_t operator()(const DiskNode& node) const noexcept;
 };

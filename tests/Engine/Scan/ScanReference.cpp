@@ -248,7 +248,7 @@ private:
     std::set<std::string> finished_;
 };
 
-bool isRemainder(const DiskNode& node) {
+bool isRestEntry(const DiskNode& node) {
     return !node.isDir && node.path.ends_with("/__rest__") && node.name.starts_with("+ ");
 }
 
@@ -275,7 +275,7 @@ std::string describe(const std::vector<Event>& events) {
 DiskNode canonical(DiskNode node) {
     for (DiskNode& child : node.children)
         child = canonical(std::move(child));
-    const auto rest = std::find_if(node.children.begin(), node.children.end(), isRemainder);
+    const auto rest = std::find_if(node.children.begin(), node.children.end(), isRestEntry);
     std::sort(node.children.begin(), rest, [](const DiskNode& a, const DiskNode& b) {
         return a.size != b.size ? a.size > b.size : a.path < b.path;
     });
