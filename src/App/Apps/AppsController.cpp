@@ -146,6 +146,17 @@ void AppsController::trashApp() {
     });
 }
 
+void AppsController::moveSelection(int delta) {
+    if (shown_.empty() || delta == 0) return;
+    const auto it = std::find_if(shown_.begin(), shown_.end(),
+                                 [&](const AppRecord& app) { return app.path == selectedPath_; });
+    const auto count = static_cast<std::ptrdiff_t>(shown_.size());
+    std::ptrdiff_t index = delta > 0 ? 0 : count - 1;
+    if (it != shown_.end())
+        index = std::clamp<std::ptrdiff_t>(it - shown_.begin() + delta, 0, count - 1);
+    setSelection(shown_[static_cast<std::size_t>(index)].path);
+}
+
 void AppsController::reveal(const QString& path) {
     config_.services->reveal(toStd(path));
 }

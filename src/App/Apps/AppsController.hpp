@@ -48,6 +48,7 @@ class AppsController : public QObject {
     Q_PROPERTY(QVariantList leftoverRows READ leftoverRows NOTIFY detailChanged)
     Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(QString allUsersNotice READ allUsersNotice CONSTANT)
 
 public:
     explicit AppsController(QObject* parent = nullptr);
@@ -65,6 +66,9 @@ public:
     // one installed for all users. Afterwards the selection clears and the list reloads,
     // unless the application itself could not be moved.
     Q_INVOKABLE void trashApp();
+    // Selects the shown row `delta` rows away from the selected one (the first or last
+    // when none is); the leftovers are not looked for, as with any selection but a click.
+    Q_INVOKABLE void moveSelection(int delta);
     // Shows the item in the file manager.
     Q_INVOKABLE void reveal(const QString& path);
 
@@ -90,6 +94,7 @@ public:
     QVariantList leftoverRows() const;
     bool moving() const { return moving_; }
     QString notice() const { return notice_; }
+    QString allUsersNotice() const { return kAllUsersNotice; }
 
     // Waits (processing events) until no background work is pending. For tests.
     bool waitForIdle(int timeoutMs = 30000);
