@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -195,6 +196,21 @@ private slots:
         c.setSelectedPath("/apps/gone.desktop");
         QCOMPARE(c.title(), QStringLiteral("App leftovers"));
 
+        // Keys move the selection over the shown rows without looking for leftovers.
+        const struct {
+            int delta;
+            const char* selected;
+        } moves[] = {{1, "/apps/A.desktop"},
+                     {1, "/apps/B.desktop"},
+                     {5, "/apps/B.desktop"},
+                     {-1, "/apps/A.desktop"},
+                     {-3, "/apps/A.desktop"}};
+        for (const auto& m : moves) {
+            c.moveSelection(m.delta);
+            QCOMPARE(c.selectedPath(), QString(m.selected));
+        }
+        QCOMPARE(c.pendingJobs(), 0);
+
         c.reveal("/cache/A");
         QCOMPARE(f.services.revealed, std::vector<std::string>{"/cache/A"});
     }
@@ -220,7 +236,7 @@ private slots:
 
     void aLaterListingIsNotUndoneByAnEarlierOne() {
         Gate gate;
-        int calls = 0;
+        std::atomic<int> calls = 0;
         AppsConfig config;
         config.listApps = [&gate, &calls] {
             const int call = ++calls; // the pool may run them in any order
@@ -229,9 +245,9 @@ private slots:
         };
         AppsController c(config);
         c.load();
-        QTRY_COMPARE(calls, 1);
+        QTRY_COMPARE(calls.load(), 1);
         c.load();
-        QTRY_COMPARE(calls, 2);
+        QTRY_COMPARE(calls.load(), 2);
         gate.open("2");
         QTRY_COMPARE(c.pendingJobs(), 1);
         QCOMPARE(namesOf(c.appRecords()), QStringList{"List2"});
