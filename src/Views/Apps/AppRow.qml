@@ -46,7 +46,7 @@ Rectangle {
         Text {
             // Alone it takes the row; beside the identifier at most 60 % of it.
             Layout.fillWidth: !row.showsId
-            Layout.maximumWidth: row.showsId ? row.width * 0.6 : Number.POSITIVE_INFINITY
+            Layout.maximumWidth: row.showsId ? row.width * 0.6 : row.width
             text: row.modelData.name
             color: OstrelTheme.ink
             font.pixelSize: 13
