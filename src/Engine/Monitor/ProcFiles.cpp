@@ -39,6 +39,30 @@ bool readAt(int dirFd, const char* relative, std::string& text) {
     return ok;
 }
 
+bool readSmallAt(int dirFd, const char* relative, std::string& text) {
+    constexpr std::size_t kPage = 4096;
+    text.resize(kPage);
+    const int fd = ::openat(dirFd, relative, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        text.clear();
+        return false;
+    }
+    ssize_t n;
+    do
+        n = ::read(fd, text.data(), kPage);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n < 0) {
+        text.clear();
+        return false;
+    }
+    if (static_cast<std::size_t>(n) < kPage) {
+        text.resize(static_cast<std::size_t>(n));
+        return true;
+    }
+    return readAt(dirFd, relative, text);
+}
+
 bool read(const std::string& path, std::string& text) {
     return readAt(AT_FDCWD, path.c_str(), text);
 }

@@ -13,6 +13,9 @@ namespace ProcFiles {
 // `text`, whose storage is reused; false, with `text` empty, when it cannot be opened or read.
 bool readAt(int dirFd, const char* relative, std::string& text);
 bool read(const std::string& path, std::string& text);
+// readAt for a file that fits in one page, such as /proc/<pid>/stat: one read instead of a
+// second one to meet the end, falling back to readAt when the page fills.
+bool readSmallAt(int dirFd, const char* relative, std::string& text);
 
 // `text` without blanks, tabs and line breaks at either end.
 std::string_view trimmed(std::string_view text);

@@ -56,12 +56,22 @@ std::optional<StatLine> parseStat(std::string_view text) {
     const std::size_t close = text.rfind(')');
     if (open == text.npos || close == text.npos || close < open) return std::nullopt;
     const auto pid = DfOutput::wholeNumber(ProcFiles::trimmed(text.substr(0, open)));
-    const auto fields = DfOutput::pieces(text.substr(close + 1));
-    if (!pid || fields.size() <= kRss) return std::nullopt;
-    const auto utime = ProcFiles::unsignedNumber(fields[kUtime]);
-    const auto stime = ProcFiles::unsignedNumber(fields[kStime]);
-    const auto start = ProcFiles::unsignedNumber(fields[kStartTime]);
-    const auto rss = DfOutput::wholeNumber(fields[kRss]);
+    if (!pid) return std::nullopt;
+    // Walk the fields in place up to rss: this runs for every process at every sample.
+    std::string_view rest = text.substr(close + 1);
+    std::optional<std::uint64_t> utime, stime, start;
+    std::optional<std::int64_t> rss;
+    for (std::size_t index = 0; index <= kRss; ++index) {
+        const std::size_t begin = rest.find_first_not_of(" \t\n");
+        if (begin == rest.npos) return std::nullopt;
+        rest.remove_prefix(begin);
+        const std::string_view field = rest.substr(0, rest.find_first_of(" \t\n"));
+        rest.remove_prefix(field.size());
+        if (index == kUtime) utime = ProcFiles::unsignedNumber(field);
+        if (index == kStime) stime = ProcFiles::unsignedNumber(field);
+        if (index == kStartTime) start = ProcFiles::unsignedNumber(field);
+        if (index == kRss) rss = DfOutput::wholeNumber(field);
+    }
     if (!utime || !stime || !start || !rss) return std::nullopt;
     return StatLine{*pid, std::string(text.substr(open + 1, close - open - 1)), *utime + *stime,
                     *start, std::max<std::int64_t>(*rss, 0)};
@@ -82,7 +92,7 @@ std::vector<PulseProcess> top(const std::string& procRoot, Ticks& ticks, double 
     while (const dirent* entry = ::readdir(folder.get())) {
         if (!isPidName(entry->d_name)) continue;
         relative.assign(entry->d_name).append("/stat");
-        if (!ProcFiles::readAt(::dirfd(folder.get()), relative.c_str(), text)) continue;
+        if (!ProcFiles::readSmallAt(::dirfd(folder.get()), relative.c_str(), text)) continue;
         auto stat = parseStat(text);
         if (!stat) continue;
 
@@ -106,8 +116,10 @@ std::vector<PulseProcess> top(const std::string& procRoot, Ticks& ticks, double 
                         stat->cpuTicks});
     }
 
-    std::sort(rows.begin(), rows.end(),
-              [](const Row& a, const Row& b) { return a.process.pid < b.process.pid; });
+    // /proc lists pids in ascending order; sort only when it did not.
+    const auto byPid = [](const Row& a, const Row& b) { return a.process.pid < b.process.pid; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byPid))
+        std::sort(rows.begin(), rows.end(), byPid);
     ticks.seen.clear();
     ticks.seen.reserve(rows.size());
     for (const Row& row : rows)
