@@ -109,11 +109,23 @@ int readFloor() {
     return processes;
 }
 
-double millisecondsOf(auto&& work) {
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0; // this thread's CPU time: what a busy machine inflates least
+};
+
+double threadCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+Timing timeOf(auto&& work) {
+    const double cpuStart = threadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    const auto wall = std::chrono::steady_clock::now() - start;
+    return {std::chrono::duration<double, std::milli>(wall).count(), threadCpuMs() - cpuStart};
 }
 
 double median(std::vector<double> values) {
@@ -181,13 +193,16 @@ int main(int argc, char** argv) {
     PulseEngine::sample();
     readFloor();
 
-    std::vector<double> floor;
-    std::vector<double> sample;
+    std::vector<double> floor, floorCpu, sample, sampleCpu;
     int processes = 0;
     std::size_t listed = 0;
     for (int run = 0; run < options.runs; ++run) {
-        floor.push_back(millisecondsOf([&] { processes = readFloor(); }));
-        sample.push_back(millisecondsOf([&] { listed = PulseEngine::sample().processes.size(); }));
+        const Timing f = timeOf([&] { processes = readFloor(); });
+        const Timing s = timeOf([&] { listed = PulseEngine::sample().processes.size(); });
+        floor.push_back(f.wallMs);
+        floorCpu.push_back(f.cpuMs);
+        sample.push_back(s.wallMs);
+        sampleCpu.push_back(s.cpuMs);
     }
 
     const double floorMs = median(floor);
@@ -196,17 +211,24 @@ int main(int argc, char** argv) {
     std::printf("processes    %d (%d idle children of ours), %zu listed\n", processes,
                 options.children, listed);
     std::printf("runs         %d, interleaved\n", options.runs);
-    std::printf("floor        median %.3f ms, p90 %.3f ms\n", floorMs, percentile(floor, 0.9));
-    std::printf("sample()     median %.3f ms, p90 %.3f ms\n", sampleMs, percentile(sample, 0.9));
-    std::printf("ratio        %.2f x the floor\n", floorMs > 0 ? sampleMs / floorMs : 0);
+    const double floorCpuMs = median(floorCpu);
+    const double sampleCpuMs = median(sampleCpu);
+    std::printf("floor        median %.3f ms, p90 %.3f ms, cpu %.3f ms\n", floorMs,
+                percentile(floor, 0.9), floorCpuMs);
+    std::printf("sample()     median %.3f ms, p90 %.3f ms, cpu %.3f ms\n", sampleMs,
+                percentile(sample, 0.9), sampleCpuMs);
+    std::printf("ratio        %.2f x the floor (cpu %.2f x)\n",
+                floorMs > 0 ? sampleMs / floorMs : 0,
+                floorCpuMs > 0 ? sampleCpuMs / floorCpuMs : 0);
 
     if (FILE* out = std::fopen(options.out.c_str(), "a")) {
         std::fprintf(out,
                      "%lld commit=%s machine=\"%s\" processes=%d children=%d runs=%d "
-                     "floor_ms=%.3f sample_ms=%.3f ratio=%.2f\n",
+                     "floor_ms=%.3f sample_ms=%.3f ratio=%.2f floor_cpu_ms=%.3f "
+                     "sample_cpu_ms=%.3f\n",
                      static_cast<long long>(std::time(nullptr)), commit().c_str(),
                      machine().c_str(), processes, options.children, options.runs, floorMs,
-                     sampleMs, floorMs > 0 ? sampleMs / floorMs : 0);
+                     sampleMs, floorMs > 0 ? sampleMs / floorMs : 0, floorCpuMs, sampleCpuMs);
         std::fclose(out);
     }
     return 0;

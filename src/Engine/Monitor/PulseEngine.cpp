@@ -53,7 +53,8 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
 } // namespace
 
 PulseSnapshot sample() {
-    static PulseSampler sampler;
+    // Never destroyed: a pool thread may still be sampling while statics are torn down.
+    static PulseSampler& sampler = *new PulseSampler;
     return sampler.sample();
 }
 
