@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The battery card: the charge and the power source, or "AC Power" without a battery.
 import QtQuick
-import QtQuick.Layouts
 import Mervane.App
 import Mervane.Views
 

@@ -2,6 +2,7 @@
 // The card look behind the monitor's cards and process box: a bg2 rounded rectangle with a
 // faint white outline over a soft black shadow (0.35, radius 8, 3 down). Fill a card's
 // area with it and put the content above.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mervane.Views
 

@@ -2,7 +2,6 @@
 // The disk card: the boot volume's used share, used and free bytes, and a bar tinted by
 // how full it is.
 import QtQuick
-import QtQuick.Layouts
 import Mervane.App
 import Mervane.Views
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // "Live Telemetry" with a glowing dot, in a green capsule.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mervane.Views
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The memory card: memory in use, of the total, and its share as a bar.
 import QtQuick
-import QtQuick.Layouts
 import Mervane.App
 import Mervane.Views
 
