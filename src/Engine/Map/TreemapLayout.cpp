@@ -131,10 +131,9 @@ bool largerFirst(const DiskNode* a, const DiskNode* b) {
     return a->size > b->size;
 }
 
-void layoutChildren(const DiskNode& parent, MapRect area, int depth,
-                    std::vector<TreemapRect>& tiles) {
-    if (tiles.size() >= kMaxTiles || !(area.width >= kMinTile) || !(area.height >= kMinTile))
-        return;
+// The children of `parent` that get a tile: positive sizes, below the top level at least
+// 0.001 of the parent's stored size, the 100 largest in a stable order.
+std::vector<const DiskNode*> shownChildren(const DiskNode& parent, int depth) {
     const double total = parent.size < 1 ? 1.0 : static_cast<double>(parent.size);
     std::vector<const DiskNode*> children;
     children.reserve(parent.children.size());
@@ -147,30 +146,81 @@ void layoutChildren(const DiskNode& parent, MapRect area, int depth,
     if (!std::is_sorted(children.begin(), children.end(), largerFirst))
         std::stable_sort(children.begin(), children.end(), largerFirst);
     if (children.size() > kMaxChildren) children.resize(kMaxChildren);
-    if (children.empty()) return;
+    return children;
+}
 
-    for (const TreemapRect& placed : squarify(children, area)) {
-        if (tiles.size() >= kMaxTiles) return;
-        TreemapRect tile = placed;
-        tile.x += kGap;
-        tile.y += kGap;
-        tile.width = std::max(0.0, tile.width - 2 * kGap);
-        tile.height = std::max(0.0, tile.height - 2 * kGap);
-        if (tile.width < kMinTile || tile.height < kMinTile) continue;
-        const DiskNode& node = *tile.node;
-        tile.depth = depth;
-        tile.nested = depth <= kMaxNestedDepth && node.isDir && !node.children.empty() &&
-                      tile.width >= kMinNestedWidth && tile.height >= kMinNestedHeight;
-        tile.parentSize = parent.size;
-        tiles.push_back(tile);
-        if (tile.nested) {
+// Tiles are made level by level, so that when the 500-tile cap is reached it is the
+// deepest levels that go without: every top-level tile is drawn, then the interiors of the
+// larger folders first. Made depth first, the cap would leave the later siblings of the
+// first large folder, top-level ones included, as blank space.
+class LevelBuilder {
+public:
+    std::vector<TreemapRect> build(const DiskNode& folder, MapRect inset) {
+        const Range top = place(folder, inset, 0);
+        // `made_` grows behind the loop: every level is appended after the one before.
+        for (std::size_t i = 0; i < made_.size(); ++i) {
+            if (!made_[i].tile.nested) continue;
+            if (made_.size() >= kMaxTiles) {
+                made_[i].tile.nested = false; // nothing of it can be shown
+                continue;
+            }
+            const TreemapRect tile = made_[i].tile;
             const MapRect interior{tile.x + kInteriorInset, tile.y + kHeaderBand,
                                    std::max(0.0, tile.width - 2 * kInteriorInset),
                                    std::max(0.0, tile.height - kHeaderBand - kInteriorInset)};
-            layoutChildren(node, interior, depth + 1, tiles);
+            const Range children = place(*tile.node, interior, tile.depth + 1);
+            made_[i].children = children;
+        }
+        std::vector<TreemapRect> tiles;
+        tiles.reserve(made_.size());
+        emit(top, tiles);
+        return tiles;
+    }
+
+private:
+    struct Range {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    struct Made {
+        TreemapRect tile;
+        Range children;
+    };
+
+    Range place(const DiskNode& parent, MapRect area, int depth) {
+        const Range none{made_.size(), made_.size()};
+        if (made_.size() >= kMaxTiles || !(area.width >= kMinTile) || !(area.height >= kMinTile))
+            return none;
+        const std::vector<const DiskNode*> children = shownChildren(parent, depth);
+        if (children.empty()) return none;
+        for (const TreemapRect& placed : squarify(children, area)) {
+            if (made_.size() >= kMaxTiles) break;
+            TreemapRect tile = placed;
+            tile.x += kGap;
+            tile.y += kGap;
+            tile.width = std::max(0.0, tile.width - 2 * kGap);
+            tile.height = std::max(0.0, tile.height - 2 * kGap);
+            if (tile.width < kMinTile || tile.height < kMinTile) continue;
+            const DiskNode& node = *tile.node;
+            tile.depth = depth;
+            tile.nested = depth <= kMaxNestedDepth && node.isDir && !node.children.empty() &&
+                          tile.width >= kMinNestedWidth && tile.height >= kMinNestedHeight;
+            tile.parentSize = parent.size;
+            made_.push_back({tile, {}});
+        }
+        return {none.begin, made_.size()};
+    }
+
+    // Depth first: a folder's tile, the tiles inside it, then its next sibling.
+    void emit(Range range, std::vector<TreemapRect>& tiles) const {
+        for (std::size_t i = range.begin; i < range.end; ++i) {
+            tiles.push_back(made_[i].tile);
+            emit(made_[i].children, tiles);
         }
     }
-}
+
+    std::vector<Made> made_;
+};
 
 } // namespace
 
@@ -191,9 +241,7 @@ std::vector<TreemapRect> layout(const DiskNode& folder, MapRect bounds) {
     const MapRect inset{bounds.x + kMargin, bounds.y + kMargin, bounds.width - 2 * kMargin,
                         bounds.height - 2 * kMargin};
     if (!(inset.width > 1) || !(inset.height > 1)) return {};
-    std::vector<TreemapRect> tiles;
-    layoutChildren(folder, inset, 0, tiles);
-    return tiles;
+    return LevelBuilder().build(folder, inset);
 }
 
 } // namespace TreemapLayout

@@ -52,8 +52,11 @@ inline constexpr double kInteriorInset = 2; // a nested tile's left, right and b
 // taken largest first (a stable sort, so equal sizes keep their order in `children`); a
 // folder shows at most its 100 largest children, below the top level only those holding at
 // least 0.001 of its size; tiles under 5 x 5 points after the gap are left out with
-// everything inside them; at most 500 tiles, the list ending where the cap is reached.
-// Empty when `bounds` is not wider and taller than 9 points (13 to hold a tile).
+// everything inside them. At most 500 tiles, given out level by level: the top level
+// first, then the interiors of nested folders in the order of their tiles, so the cap
+// leaves deeper levels out, never a top-level tile; the interior where the cap falls is
+// partly filled and folders after it are not nested. Empty when `bounds` is not wider and
+// taller than 9 points (13 to hold a tile).
 std::vector<TreemapRect> layout(const DiskNode& folder, MapRect bounds);
 
 // The squarified treemap of `nodes`, in their order (largest first is the caller's

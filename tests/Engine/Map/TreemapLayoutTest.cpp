@@ -58,6 +58,38 @@ DiskNode randomFolder(std::mt19937& rng, const std::string& path, int depth) {
     return folder(path, std::move(children));
 }
 
+// The layout written straight from its rules, depth first and without the tile cap.
+void referenceLayout(const DiskNode& parent, MapRect area, int depth,
+                     std::vector<TreemapRect>& out) {
+    if (area.width < 5 || area.height < 5) return;
+    const double total = std::max<double>(1, static_cast<double>(parent.size));
+    std::vector<const DiskNode*> shown;
+    for (const DiskNode& child : parent.children)
+        if (child.size > 0 && (depth == 0 || child.size / total >= 0.001)) shown.push_back(&child);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const DiskNode* a, const DiskNode* b) { return a->size > b->size; });
+    shown.resize(std::min<std::size_t>(shown.size(), 100));
+    for (TreemapRect tile : TreemapLayout::squarify(shown, area)) {
+        tile = {tile.node,
+                tile.x + 1,
+                tile.y + 1,
+                std::max(0.0, tile.width - 2),
+                std::max(0.0, tile.height - 2),
+                depth,
+                false,
+                parent.size};
+        if (tile.width < 5 || tile.height < 5) continue;
+        tile.nested = depth <= 2 && tile.node->isDir && !tile.node->children.empty() &&
+                      tile.width >= 56 && tile.height >= 44;
+        out.push_back(tile);
+        if (tile.nested)
+            referenceLayout(*tile.node,
+                            {tile.x + 2, tile.y + 20, std::max(0.0, tile.width - 4),
+                             std::max(0.0, tile.height - 22)},
+                            depth + 1, out);
+    }
+}
+
 } // namespace
 
 TEST(TreemapLayout, SquarifyLaysTheWorkedExample) {
@@ -237,9 +269,9 @@ TEST(TreemapLayout, NestedFolderOfEmptyChildrenKeepsAnEmptyInterior) {
     EXPECT_TRUE(tiles[0].nested);
 }
 
-TEST(TreemapLayout, StopsAtFiveHundredTilesInTheMiddleOfAFolder) {
+TEST(TreemapLayout, CapsAtFiveHundredTilesTakingDeeperLevelsLast) {
     std::vector<DiskNode> folders;
-    for (int f = 0; f < 100; ++f) {
+    for (int f = 0; f < 90; ++f) {
         std::vector<DiskNode> children;
         for (int i = 0; i < 100; ++i)
             children.push_back(file("/r/f" + std::to_string(f) + "/x" + std::to_string(i), 10));
@@ -247,22 +279,48 @@ TEST(TreemapLayout, StopsAtFiveHundredTilesInTheMiddleOfAFolder) {
     }
     const DiskNode tree = folder("/r", std::move(folders));
     const auto tiles = TreemapLayout::layout(tree, {0, 0, 20000, 20000});
-    // Four folders of 101 tiles each, then the fifth folder and 95 of its files.
+    // All 90 folders, the files of the first four, and 10 files of the fifth, where the
+    // cap falls; the folders after it are not nested. Still in drawing order.
     ASSERT_EQ(tiles.size(), TreemapLayout::kMaxTiles);
-    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](auto& t) { return t.depth == 0; }), 5);
+    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](auto& t) { return t.depth == 0; }), 90);
+    EXPECT_EQ(tiles[303].node->path, "/r/f3");
     EXPECT_EQ(tiles[404].node->path, "/r/f4");
-    EXPECT_EQ(tiles.back().node->path, "/r/f4/x94");
+    EXPECT_TRUE(tiles[404].nested);
+    EXPECT_EQ(tiles[414].node->path, "/r/f4/x9");
+    EXPECT_EQ(tiles[415].node->path, "/r/f5");
+    EXPECT_FALSE(tiles[415].nested);
+    EXPECT_EQ(tiles.back().node->path, "/r/f89");
 }
 
 TEST(TreemapLayout, RandomTreesKeepEveryRuleOfTheList) {
     std::mt19937 rng(11);
     int capped = 0;
+    int uncapped = 0;
     int deepest = 0;
     for (int round = 0; round < 30; ++round) {
         const DiskNode tree = randomFolder(rng, "/r", 0);
         const MapRect canvas{0, 0, 200.0 + rng() % 1800, 150.0 + rng() % 1000};
         const auto tiles = TreemapLayout::layout(tree, canvas);
         ASSERT_LE(tiles.size(), TreemapLayout::kMaxTiles);
+
+        std::vector<TreemapRect> reference;
+        referenceLayout(tree, {4, 4, canvas.width - 8, canvas.height - 8}, 0, reference);
+        if (reference.size() <= TreemapLayout::kMaxTiles) {
+            ++uncapped;
+            EXPECT_EQ(tiles, reference);
+        } else {
+            // Capped: the first 500 tiles level by level, each level in drawing order.
+            std::stable_sort(reference.begin(), reference.end(),
+                             [](auto& a, auto& b) { return a.depth < b.depth; });
+            reference.resize(TreemapLayout::kMaxTiles);
+            const auto key = [](const TreemapRect& t) { return t.node->path; };
+            std::vector<std::string> expected, actual;
+            std::transform(reference.begin(), reference.end(), std::back_inserter(expected), key);
+            std::transform(tiles.begin(), tiles.end(), std::back_inserter(actual), key);
+            std::sort(expected.begin(), expected.end());
+            std::sort(actual.begin(), actual.end());
+            EXPECT_EQ(actual, expected);
+        }
         capped += tiles.size() == TreemapLayout::kMaxTiles;
         deepest =
             std::max(deepest, std::max_element(tiles.begin(), tiles.end(), [](auto& a, auto& b) {
@@ -297,8 +355,9 @@ TEST(TreemapLayout, RandomTreesKeepEveryRuleOfTheList) {
                     EXPECT_EQ(overlapArea(tiles[i].rect(), tiles[j].rect()), 0) << i << " " << j;
                 }
     }
-    // The trees exercise the cap and the deepest level.
+    // The trees exercise the cap, layouts below it and the deepest level.
     EXPECT_GT(capped, 0);
+    EXPECT_GT(uncapped, 0);
     EXPECT_EQ(deepest, 3);
 }
 
