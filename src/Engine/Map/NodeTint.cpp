@@ -3,6 +3,7 @@
 
 #include "Engine/System/Utf8.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -42,18 +43,51 @@ Rgba byAge(const std::optional<double>& mtime, double now) {
     return Theme::other;
 }
 
-} // namespace
-
-Rgba base(const DiskNode& node) {
+// `lowered` is the node's name as Utf8::lowercased gives it.
+Rgba baseOf(const DiskNode& node, std::string_view lowered) {
     if (!node.isDir) return FileKinds::color(node.kind);
-    const std::string name = Utf8::lowercased(node.name);
-    if (name == "node_modules" || name.find(".npm") != std::string::npos) return Theme::developer;
-    if (name == "deriveddata" || name.find("xcode") != std::string::npos)
+    if (lowered == "node_modules" || lowered.find(".npm") != std::string_view::npos)
+        return Theme::developer;
+    if (lowered == "deriveddata" || lowered.find("xcode") != std::string_view::npos)
         return Theme::folderPalette[3];
-    if (name == ".next" || name == "dist" || name == "build" || name == "out")
+    if (lowered == ".next" || lowered == "dist" || lowered == "build" || lowered == "out")
         return Theme::folderPalette[7];
     if (node.kind == FileKind::app) return Theme::accent;
     return Theme::folderColor(node.name);
+}
+
+// True when Utf8::lowercased would change the text: ASCII capitals, and the lead bytes of
+// the two other scalars it folds (U+212A, U+0130). Most names and patterns need no copy.
+constexpr std::array<bool, 256> kLoweringBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        bytes[c] = true;
+    bytes[0xE2] = bytes[0xC4] = true;
+    return bytes;
+}();
+
+bool needsLowering(std::string_view text) {
+    for (const char c : text)
+        if (kLoweringBytes[static_cast<unsigned char>(c)]) return true;
+    return false;
+}
+
+// The text as Utf8::lowercased gives it, copied into `storage` only when that differs.
+std::string_view lowered(std::string_view text, std::string& storage) {
+    if (!needsLowering(text)) return text;
+    storage = Utf8::lowercased(text);
+    return storage;
+}
+
+bool holds(std::string_view text, std::string_view pattern) {
+    return text.find(pattern) != std::string_view::npos;
+}
+
+} // namespace
+
+Rgba base(const DiskNode& node) {
+    std::string storage;
+    return baseOf(node, lowered(node.name, storage));
 }
 
 Rgba color(const DiskNode& node, std::span<const BloatFilter> filters,
@@ -61,17 +95,20 @@ Rgba color(const DiskNode& node, std::span<const BloatFilter> filters,
     if (heatmap) return byAge(node.mtime, now);
     if (!anyEnabled(filters)) return grew.contains(node.path) ? Theme::warning : base(node);
 
-    const std::string name = Utf8::lowercased(node.name);
-    const std::string path = Utf8::lowercased(pathBelow(node.path, mapRoot));
+    std::string nameStorage, pathStorage, patternStorage;
+    const std::string_view name = lowered(node.name, nameStorage);
+    const std::string_view path = lowered(pathBelow(node.path, mapRoot), pathStorage);
+    // Below the root the path ends with the name, so it holds whatever the name holds.
+    const bool nameInPath = path.ends_with(name);
     for (const BloatFilter& filter : filters) {
         if (!filter.enabled) continue;
         for (const std::string& pattern : filter.patterns) {
-            const std::string lowered = Utf8::lowercased(pattern);
-            if (name.find(lowered) != std::string::npos || path.find(lowered) != std::string::npos)
+            const std::string_view needle = lowered(pattern, patternStorage);
+            if ((!nameInPath && holds(name, needle)) || holds(path, needle))
                 return Theme::highlight;
         }
     }
-    return dimmed(base(node));
+    return dimmed(baseOf(node, name));
 }
 
 std::string ageLabel(std::optional<double> mtime, double now) {

@@ -99,6 +99,7 @@ TEST(NodeTint, FiltersHighlightMatchesAndDimTheRestWhateverGrew) {
     const DiskNode insideOut = file(root + "/site/OUT/page.html", 1, FileKind::document);
     const DiskNode layout = file(root + "/layout.txt", 1, FileKind::document); // name holds "out"
     const DiskNode report = file(root + "/Documents/report.pdf", 1, FileKind::document);
+    const DiskNode derived = file(root + "/Library/DERIVEDDATA/App-1/x.o", 1); // "DerivedData"
     struct Case {
         const DiskNode& node;
         std::vector<BloatFilter> filters;
@@ -114,6 +115,7 @@ TEST(NodeTint, FiltersHighlightMatchesAndDimTheRestWhateverGrew) {
         {insideOut, filtersOn({"build"}), Theme::highlight},
         {layout, filtersOn({"build"}), Theme::highlight},
         {inside, filtersOn({"videos", "node_modules"}), Theme::highlight},
+        {derived, filtersOn({"xcode"}), Theme::highlight},
         // Nothing matches: dimmed base, grown or not. The root's own path ("scout" holds
         // "out") is not tested.
         {report, filtersOn({"build"}), dim(Theme::document)},
