@@ -56,26 +56,30 @@ Rgba baseOf(const DiskNode& node, std::string_view lowered) {
     return Theme::folderColor(node.name);
 }
 
-// True when Utf8::lowercased would change the text: ASCII capitals, and the lead bytes of
-// the two other scalars it folds (U+212A, U+0130). Most names and patterns need no copy.
-constexpr std::array<bool, 256> kLoweringBytes = [] {
-    std::array<bool, 256> bytes{};
+// How Utf8::lowercased treats a byte: 1 for an ASCII capital, which it folds; 2 for the
+// lead byte of the two other scalars it folds (U+212A, U+0130); 0 for every byte it keeps.
+constexpr std::array<std::uint8_t, 256> kFolding = [] {
+    std::array<std::uint8_t, 256> bytes{};
     for (int c = 'A'; c <= 'Z'; ++c)
-        bytes[c] = true;
-    bytes[0xE2] = bytes[0xC4] = true;
+        bytes[c] = 1;
+    bytes[0xE2] = bytes[0xC4] = 2;
     return bytes;
 }();
 
-bool needsLowering(std::string_view text) {
-    for (const char c : text)
-        if (kLoweringBytes[static_cast<unsigned char>(c)]) return true;
-    return false;
-}
-
-// The text as Utf8::lowercased gives it, copied into `storage` only when that differs.
+// The text as Utf8::lowercased gives it. Most names and patterns are lowercase already and
+// come back as they are; text whose only changes are ASCII capitals is folded byte by byte
+// into `storage`, which keeps its capacity from one call to the next.
 std::string_view lowered(std::string_view text, std::string& storage) {
-    if (!needsLowering(text)) return text;
-    storage = Utf8::lowercased(text);
+    bool capitals = false;
+    for (const char c : text) {
+        const std::uint8_t folding = kFolding[static_cast<unsigned char>(c)];
+        if (folding == 2) return storage = Utf8::lowercased(text);
+        capitals |= folding == 1;
+    }
+    if (!capitals) return text;
+    storage.assign(text);
+    for (char& c : storage)
+        if (kFolding[static_cast<unsigned char>(c)] == 1) c = static_cast<char>(c - 'A' + 'a');
     return storage;
 }
 
@@ -95,7 +99,8 @@ Rgba color(const DiskNode& node, std::span<const BloatFilter> filters,
     if (heatmap) return byAge(node.mtime, now);
     if (!anyEnabled(filters)) return grew.contains(node.path) ? Theme::warning : base(node);
 
-    std::string nameStorage, pathStorage, patternStorage;
+    // Scratch space only: no result depends on what an earlier call left in it.
+    thread_local std::string nameStorage, pathStorage, patternStorage;
     const std::string_view name = lowered(node.name, nameStorage);
     const std::string_view path = lowered(pathBelow(node.path, mapRoot), pathStorage);
     // Below the root the path ends with the name, so it holds whatever the name holds.
