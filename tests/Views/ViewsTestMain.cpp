@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "App/Session/ScanSession.hpp"
 
+#include "Apps/AppsFixture.hpp"
+
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
@@ -55,11 +57,14 @@ public slots:
         support_object_ = std::make_unique<TestSupport>(*session_);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
                                                   support_object_.get());
+        apps_ = std::make_unique<AppsFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
         support_object_.reset();
         session_.reset();
+        apps_.reset();
     }
 
 private:
@@ -69,6 +74,7 @@ private:
     ScriptedServices services_;
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
+    std::unique_ptr<AppsFixture> apps_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
