@@ -44,8 +44,8 @@ double median(std::vector<double> runs) {
     return runs[runs.size() / 2];
 }
 
-// Wall time, and the CPU time of this thread, which a busy machine inflates less: on a
-// shared machine the wall figures include time spent waiting for a core.
+// Wall time, and the CPU time of this thread, which leaves out time spent waiting for a
+// core on a shared machine.
 struct Figures {
     std::vector<double> wall;
     std::vector<double> cpu;
