@@ -52,7 +52,11 @@ inline constexpr double kInteriorInset = 2; // a nested tile's left, right and b
 // taken largest first (a stable sort, so equal sizes keep their order in `children`); a
 // folder shows at most its 100 largest children, below the top level only those holding at
 // least 0.001 of its size; tiles under 5 x 5 points after the gap are left out with
-// everything inside them. At most 500 tiles, given out level by level: the top level
+// everything inside them. A tile is nested when it is at depth 0-2, its node is a folder
+// with children and it is at least 56 x 44 points: its children are then laid out in its
+// interior, 2 points in from its left, right and bottom edges and 20 below its top (the
+// header band for its label). parentSize is the laid-out folder's or nested folder's
+// stored size. At most 500 tiles, given out level by level: the top level
 // first, then the interiors of nested folders in the order of their tiles, so the cap
 // leaves deeper levels out, never a top-level tile; the interior where the cap falls is
 // partly filled and folders after it are not nested. Empty when `bounds` is not wider and

@@ -23,10 +23,11 @@ inline constexpr double kMinMarquee = 4; // width and height that select anythin
 // or high.
 std::vector<const DiskNode*> hits(std::span<const TreemapRect> tiles, MapRect marquee);
 
-// The index in `tiles` (layout order) of the topmost tile under `point`: the one drawn last
-// among those containing it when tiles are drawn by depth, which is the deepest, since
-// tiles of one depth never overlap. Rectangles are half-open (left and top edges inside).
-// Nothing over a gap, the margin or outside the tiles.
+// The index in `tiles`, a list as TreemapLayout::layout gives it, of the topmost tile
+// under `point`: the one drawn last among those containing it when tiles are drawn by
+// depth (a stable sort), which is the deepest, since tiles of one depth never overlap.
+// Rectangles are half-open (left and top edges inside). Nothing over a gap, the margin or
+// outside the tiles. Linear in the tiles, skipping those nested in a tile it misses.
 std::optional<std::size_t> topmostAt(std::span<const TreemapRect> tiles, MapPoint point);
 
 } // namespace TreemapSelect
