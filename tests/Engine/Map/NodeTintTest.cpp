@@ -100,6 +100,7 @@ TEST(NodeTint, FiltersHighlightMatchesAndDimTheRestWhateverGrew) {
     const DiskNode layout = file(root + "/layout.txt", 1, FileKind::document); // name holds "out"
     const DiskNode report = file(root + "/Documents/report.pdf", 1, FileKind::document);
     const DiskNode derived = file(root + "/Library/DERIVEDDATA/App-1/x.o", 1); // "DerivedData"
+    const DiskNode kelvin = file(root + "/VMs/Doc\u212Aer.raw", 1); // KELVIN SIGN folds to k
     struct Case {
         const DiskNode& node;
         std::vector<BloatFilter> filters;
@@ -116,6 +117,7 @@ TEST(NodeTint, FiltersHighlightMatchesAndDimTheRestWhateverGrew) {
         {layout, filtersOn({"build"}), Theme::highlight},
         {inside, filtersOn({"videos", "node_modules"}), Theme::highlight},
         {derived, filtersOn({"xcode"}), Theme::highlight},
+        {kelvin, filtersOn({"docker"}), Theme::highlight},
         // Nothing matches: dimmed base, grown or not. The root's own path ("scout" holds
         // "out") is not tested.
         {report, filtersOn({"build"}), dim(Theme::document)},
