@@ -3,8 +3,8 @@
 
 // A generated tree shaped like a scan, the same for every run: 200,000 nodes by default,
 // depth up to 12, at most 80 children per folder plus a remainder entry, children largest
-// first, paths of roughly 60-120 bytes, one mtime in ten absent. The same rules and seed
-// as the JSON benchmark's tree.
+// first, paths of roughly 60-120 bytes, one mtime in ten absent. Shared by the
+// benchmarks that need a large map.
 #include "Engine/Tree/DiskNode.hpp"
 
 #include <algorithm>
