@@ -3,6 +3,7 @@
 #include "App/Session/ScanSession.hpp"
 
 #include "Apps/AppsFixture.hpp"
+#include "Assistant/AIHubFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
@@ -96,12 +97,15 @@ public slots:
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        ai_ = std::make_unique<AIHubFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        ai_.reset();
     }
 
 private:
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<AIHubFixture> ai_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)

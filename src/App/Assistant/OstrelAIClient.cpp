@@ -56,9 +56,18 @@ OstrelAIClient::OstrelAIClient(DefaultsStore& defaults, QObject* parent)
 
 OstrelAIClient::~OstrelAIClient() = default;
 
+namespace {
+OstrelAIClient* sharedOverride = nullptr;
+}
+
 OstrelAIClient& OstrelAIClient::shared() {
+    if (sharedOverride) return *sharedOverride;
     static OstrelAIClient* instance = new OstrelAIClient(Defaults::standard());
     return *instance;
+}
+
+void OstrelAIClient::setShared(OstrelAIClient* client) {
+    sharedOverride = client;
 }
 
 std::variant<QUrl, OstrelAI::Error> OstrelAIClient::endpoint(const std::string& base) {

@@ -34,8 +34,10 @@ public:
     explicit OstrelAIClient(DefaultsStore& defaults, QObject* parent = nullptr);
     ~OstrelAIClient() override;
 
-    // The client over the standard defaults.
+    // The client over the standard defaults, unless setShared named another (tests; null
+    // goes back to the application's own).
     static OstrelAIClient& shared();
+    static void setShared(OstrelAIClient* client);
 
     // The request address from `base`, or why it cannot be used (code 2).
     static std::variant<QUrl, OstrelAI::Error> endpoint(const std::string& base);

@@ -13,9 +13,18 @@ KeyStore::KeyStore(SecretStore& secrets, DefaultsStore& defaults, QObject* paren
     , secrets_(secrets)
     , defaults_(defaults) {}
 
+namespace {
+KeyStore* sharedOverride = nullptr;
+}
+
 KeyStore& KeyStore::shared() {
+    if (sharedOverride) return *sharedOverride;
     static KeyStore* instance = new KeyStore(Keychain::shared(), Defaults::standard());
     return *instance;
+}
+
+void KeyStore::setShared(KeyStore* store) {
+    sharedOverride = store;
 }
 
 KeyStore* KeyStore::create(QQmlEngine*, QJSEngine*) {

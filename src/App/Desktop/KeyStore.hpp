@@ -34,8 +34,10 @@ public:
 
     KeyStore(SecretStore& secrets, DefaultsStore& defaults, QObject* parent = nullptr);
 
-    // The application's store: the keychain and the standard defaults.
+    // The application's store: the keychain and the standard defaults, unless setShared
+    // named another (tests; null goes back to the application's own).
     static KeyStore& shared();
+    static void setShared(KeyStore* store);
     static KeyStore* create(class QQmlEngine*, class QJSEngine*);
 
     void read(std::function<void(Reading)> done);
