@@ -31,6 +31,12 @@ public:
             session_.addToQueue(NodeRef(std::make_shared<const DiskNode>(DiskNode{
                 name, "/queued/" + name, size, false, FileKind::other, {}, std::nullopt})));
     }
+    // Where a test saves a screenshot named `name`: a PNG in the folder that
+    // MERVANE_SHOTS names, or "" (no screenshot) when it is not set.
+    Q_INVOKABLE QString shotPath(const QString& name) const {
+        const QString folder = qEnvironmentVariable("MERVANE_SHOTS");
+        return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + ".png";
+    }
     Q_INVOKABLE qint64 lastTrashedCount() const {
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
