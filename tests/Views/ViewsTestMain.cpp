@@ -4,6 +4,8 @@
 #include "Engine/System/PathResolve.hpp"
 #include "Engine/System/UserDirs.hpp"
 
+#include "Apps/AppsFixture.hpp"
+
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
@@ -110,11 +112,14 @@ public slots:
         support_object_ = std::make_unique<TestSupport>(*session_, services_);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
                                                   support_object_.get());
+        apps_ = std::make_unique<AppsFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
         support_object_.reset();
         session_.reset();
+        apps_.reset();
     }
 
 private:
@@ -124,6 +129,7 @@ private:
     ScriptedServices services_;
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
+    std::unique_ptr<AppsFixture> apps_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
