@@ -38,8 +38,7 @@ Rectangle {
                 objectName: "aiSymbol"
                 name: "sparkles"
                 color: OstrelTheme.warning
-                implicitWidth: 18
-                implicitHeight: 18
+                size: 16
             }
             Text {
                 text: "Mervane AI"
@@ -93,14 +92,17 @@ Rectangle {
 
         RowLayout {
             spacing: 8
-            AIHubChip {
+            OstrelPill {
                 objectName: "aiQuick"
                 text: "What can I delete?"
+                active: false
+                tint: OstrelTheme.accent
                 onClicked: panel.hub.askQuick()
             }
             OstrelPrimaryButton {
                 objectName: "aiAsk"
                 text: "Ask"
+                Layout.fillWidth: false
                 Layout.preferredWidth: 90
                 enabled: !panel.hub.busy
                 enabledLook: !panel.hub.busy
@@ -108,13 +110,10 @@ Rectangle {
             }
         }
 
-        BusyIndicator {
+        PulseSpinner {
             objectName: "aiBusy"
             visible: panel.hub.busy
-            running: panel.hub.busy
-            implicitWidth: 20
-            implicitHeight: 20
-            padding: 0
+            color: OstrelTheme.muted
         }
 
         Text {

@@ -47,7 +47,7 @@ Item {
                         + "on the next install.\n"
             return text
         }
-        // Saves a picture when the run asks for pictures (MERVANE_SHOT_DIR).
+        // Saves a picture when the run asks for pictures (MERVANE_SHOTS).
         function shoot(overlay, name) {
             const path = testSupport.shotPath(name)
             if (path === "")
@@ -77,6 +77,9 @@ Item {
             compare(part(overlay, "aiPanel").width, 560)
             compare(part(overlay, "aiPanel").height, 420)
             verify(part(overlay, "aiPrompt").activeFocus)
+            verify(part(overlay, "aiSymbol").known)
+            compare(part(overlay, "aiAsk").width, 90)
+            verify(!part(overlay, "aiQuick").active)
             wait(50)
             compare(aiFixture.requests(), 0)
         }
@@ -157,6 +160,7 @@ Item {
             verify(!part(overlay, "aiAsk").enabled)
             verify(part(overlay, "aiQuick").enabled)
             compare(replyText(overlay), "First answer")
+            shoot(overlay, "aihub-busy")
             tryVerify(() => aiFixture.requests() === 3)
             aiFixture.release(2)
             waitIdle(overlay)
