@@ -22,9 +22,11 @@ public:
         KeyStore::setShared(&keys_);
         OstrelAIClient::setShared(&client_);
     }
+    // Each QML test file gets a fixture of its own, made before the last one goes: only
+    // the one still standing in may step back.
     ~AIHubFixture() override {
-        KeyStore::setShared(nullptr);
-        OstrelAIClient::setShared(nullptr);
+        if (&KeyStore::shared() == &keys_) KeyStore::setShared(nullptr);
+        if (&OstrelAIClient::shared() == &client_) OstrelAIClient::setShared(nullptr);
     }
 
     // A fresh service that answers "ok" at once, and the key "xai-test".
