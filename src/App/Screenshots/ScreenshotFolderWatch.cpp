@@ -148,8 +148,11 @@ void ScreenshotFolderWatch::handle(int wd, unsigned mask, const std::string& nam
     if (found == watches_.end()) return;
     Watch& watch = found->second;
     if (mask & IN_IGNORED) { // the folder was deleted or is on an unmounted file system
-        writing_.erase(watch.path);
+        const std::string path = watch.path;
+        const bool wasTarget = watch.isTarget;
+        writing_.erase(path);
         watches_.erase(found);
+        if (wasTarget) awaitTarget(path); // it may come back, as GNOME's folder does
         return;
     }
     if (name.empty()) return;

@@ -12,14 +12,14 @@
 // Watches a few folders for files that were written or moved in, on one inotify
 // descriptor read on the main thread. A file is reported once it is closed after
 // writing, and while a file created in a watched folder is still open for writing,
-// isBeingWritten() says so. A folder that does not exist yet is waited for in its
-// parent and watched from the moment it appears. Main thread only.
+// isBeingWritten() says so. A folder that does not exist yet, or is deleted, is waited
+// for in its parent and watched from the moment it appears. Main thread only.
 class ScreenshotFolderWatch {
 public:
     // Called with a watched folder each time something in it was written or moved in
     // (and with every watched folder when the kernel dropped events).
     std::function<void(const std::string& folder)> onChange;
-    // Called when the last watch is gone (every watched folder was deleted or moved).
+    // Called when the last watch is gone: the folders and their parents were deleted.
     std::function<void()> onLost;
 
     ScreenshotFolderWatch() = default;
