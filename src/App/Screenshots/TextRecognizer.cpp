@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <cmath>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -18,11 +19,26 @@ namespace TextRecognizer {
 namespace {
 
 constexpr int kDefaultDpi = 96;
+// Screens at scale 1 draw captions 11 pixels high, below what Tesseract reads; doubled,
+// they come through. Larger images come from high-density screens and are read as are.
+constexpr qint64 kUpscaleMaxPixels = 4'000'000;
+
+// Tesseract parallelises with OpenMP, whose threads spin while they wait: on a busy
+// machine one page then takes minutes instead of half a second. Each of our threads
+// reads one page at a time, so its parallel regions run on it alone. The setting is
+// the calling thread's own; it is looked up so a Tesseract built without OpenMP works.
+void keepOpenMpOnThisThread() {
+    using SetLevels = void (*)(int);
+    if (const auto set =
+            reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
+        set(0);
+}
 
 // Loading takes long enough that each thread keeps its engine for its life.
 tesseract::TessBaseAPI* engine() {
     thread_local std::unique_ptr<tesseract::TessBaseAPI> api;
     if (api) return api.get();
+    keepOpenMpOnThisThread();
     auto fresh = std::make_unique<tesseract::TessBaseAPI>();
     // Screen text is names, numbers and code as often as words: no dictionary pulls it
     // towards English. Tesseract's own messages stay off the application's stderr.
@@ -73,10 +89,15 @@ std::string recognize(const std::string& path) {
     if (loaded.isNull()) return {};
     tesseract::TessBaseAPI* api = engine();
     if (!api) return {};
-    const QImage gray = loaded.convertToFormat(QImage::Format_Grayscale8);
+    QImage gray = loaded.convertToFormat(QImage::Format_Grayscale8);
+    int dpi = dpiOf(loaded);
+    if (qint64(gray.width()) * gray.height() <= kUpscaleMaxPixels) {
+        gray = gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        dpi *= 2;
+    }
     api->SetImage(gray.constBits(), gray.width(), gray.height(), 1,
                   static_cast<int>(gray.bytesPerLine()));
-    api->SetSourceResolution(dpiOf(loaded));
+    api->SetSourceResolution(dpi);
     std::string text;
     if (api->Recognize(nullptr) == 0) {
         std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());

@@ -16,17 +16,19 @@
 
 namespace {
 
-// Two lines of dark text on white, as a screen shows them.
+// A heading and a caption as a screen at scale 1 draws them, dark on white.
 void renderText(const std::string& path) {
-    QImage image(900, 200, QImage::Format_RGB32);
+    QImage image(600, 160, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(36);
+    font.setPixelSize(28);
     painter.setFont(font);
     painter.setPen(QColor(0x20, 0x20, 0x20));
-    painter.drawText(20, 70, QStringLiteral("Invoice 2024 total"));
-    painter.drawText(20, 150, QStringLiteral("Quarterly report draft"));
+    painter.drawText(20, 60, QStringLiteral("Invoice 2024 total"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.drawText(20, 120, QStringLiteral("Quarterly report draft"));
     painter.end();
     QVERIFY(image.save(QString::fromStdString(path)));
 }
