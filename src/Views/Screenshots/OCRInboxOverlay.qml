@@ -104,8 +104,11 @@ Item {
                 clip: true
                 spacing: 8
                 model: overlay.jobs
+                // Shown whenever there is more than fits.
                 ScrollBar.vertical: ScrollBar {
-                    policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                    objectName: "ocrScrollBar"
+                    policy: ScrollBar.AlwaysOn
+                    visible: list.contentHeight > list.height
                 }
 
                 delegate: Rectangle {
