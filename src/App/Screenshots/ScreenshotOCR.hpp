@@ -35,7 +35,7 @@ struct ScreenshotOCRConfig {
 // `seen` holds every path ever handed to recognition and only grows, so stop() and
 // start() keep both it and `pending`, and a path is proposed once per process. Only
 // regular files whose names begin with a screenshot prefix (any case) become jobs; a
-// file still open for writing waits for its close.
+// file created while watching is read once it is closed after writing.
 class ScreenshotOCR : public QObject {
     Q_OBJECT
     QML_ELEMENT
