@@ -74,6 +74,8 @@ ScreenshotOCR::ScreenshotOCR(ScreenshotOCRConfig config, QObject* parent)
     if (!config_.frontApplication) config_.frontApplication = &FrontApplication::name;
     listPool_.setMaxThreadCount(1);
     recognizePool_.setMaxThreadCount(2);
+    // Background work the user is not waiting on.
+    recognizePool_.setThreadPriority(QThread::LowPriority);
     watch_.onChange = [this](const std::string& folder) { scanFolder(folder); };
     watch_.onLost = [this] { stop(); };
 }
