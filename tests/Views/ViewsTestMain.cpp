@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "App/Screenshots/ScreenshotOCR.hpp"
 #include "App/Session/ScanSession.hpp"
+
+#include "Apps/AppsFixture.hpp"
+#include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
@@ -19,10 +21,8 @@ Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
 class TestSupport : public QObject {
     Q_OBJECT
 public:
-    TestSupport(ScanSession& session, ScreenshotOCR& ocr, std::string desktop)
-        : session_(session)
-        , ocr_(ocr)
-        , desktop_(std::move(desktop)) {}
+    explicit TestSupport(ScanSession& session)
+        : session_(session) {}
 
     // Queues three items of 1,024, 2,048 and 3,072 bytes, the last with a long name.
     Q_INVOKABLE void fillQueue() {
@@ -38,42 +38,8 @@ public:
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
 
-    // Two screenshots on the watcher's Desktop with their proposals, the one with a long
-    // text in front and the other without text; nothing else pending.
-    Q_INVOKABLE void fillOcrJobs() {
-        for (const OCRJob& job : std::vector<OCRJob>(ocr_.pending()))
-            ocr_.skip(QString::fromStdString(job.id));
-        addOcrJob("Screenshot 2024-05-01 at 10.22.07.png", "Screenshot-Terminal", "");
-        addOcrJob("Screenshot 2024-05-01 at 10.20.31.png", "Invoice 2024 total-Firefox",
-                  "Invoice 2024 total\nAcme Supplies Ltd\n12 Harbour Road, Leeds\n"
-                  "Due 2024-05-31\nAmount 1,250.00 EUR");
-    }
-    // A job whose file is not there.
-    Q_INVOKABLE void addMissingOcrJob() {
-        const std::string path = desktop_ + "/Screenshot gone.png";
-        ocr_.addJob({path, path, "Screenshot gone.png", "", "Gone", ""});
-    }
-    Q_INVOKABLE void setOcrWatching(bool on) {
-        if (on)
-            ocr_.start();
-        else
-            ocr_.stop();
-        ocr_.waitForIdle();
-    }
-    Q_INVOKABLE bool desktopHas(const QString& name) const {
-        return Fixture::exists(desktop_ + "/" + name.toStdString());
-    }
-
 private:
-    void addOcrJob(const std::string& name, const std::string& suggested, const std::string& text) {
-        const std::string path = desktop_ + "/" + name;
-        Fixture::writeText(path, "image");
-        ocr_.addJob({path, path, name, text, suggested, ""});
-    }
-
     ScanSession& session_;
-    ScreenshotOCR& ocr_;
-    std::string desktop_;
 };
 
 class Setup : public QObject {
@@ -89,23 +55,19 @@ public slots:
         session_ = std::make_unique<ScanSession>(config);
         session_->waitForIdle();
         ScanSession::setShared(session_.get());
-        // A watcher over a Desktop of the test's own that reads nothing from images.
-        Fixture::makeDirs(desktop_.path());
-        ScreenshotOCRConfig ocrConfig;
-        ocrConfig.defaults = &defaults_;
-        ocrConfig.folders = {desktop_.path()};
-        ocrConfig.recognize = [](const std::string&) { return std::string(); };
-        ocrConfig.frontApplication = [] { return std::string(); };
-        ocr_ = std::make_unique<ScreenshotOCR>(std::move(ocrConfig));
-        ScreenshotOCR::setShared(ocr_.get());
-        support_object_ = std::make_unique<TestSupport>(*session_, *ocr_, desktop_.path());
+        support_object_ = std::make_unique<TestSupport>(*session_);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
                                                   support_object_.get());
+        apps_ = std::make_unique<AppsFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        ocr_ = std::make_unique<OcrFixture>(defaults_);
+        engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
         support_object_.reset();
         session_.reset();
+        apps_.reset();
         ocr_.reset();
     }
 
@@ -115,9 +77,9 @@ private:
     MemoryDefaults defaults_;
     ScriptedServices services_;
     std::unique_ptr<ScanSession> session_;
-    TempDir desktop_;
-    std::unique_ptr<ScreenshotOCR> ocr_;
     std::unique_ptr<TestSupport> support_object_;
+    std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<OcrFixture> ocr_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)

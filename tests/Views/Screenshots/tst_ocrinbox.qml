@@ -19,7 +19,7 @@ Item {
         when: windowShown
 
         function makeOverlay() {
-            testSupport.fillOcrJobs()
+            ocrFixture.fillJobs()
             ScanSession.ocrOpen = true
             const overlay = createTemporaryObject(overlayComponent, root)
             verify(overlay)
@@ -36,7 +36,7 @@ Item {
         }
 
         function cleanup() {
-            testSupport.setOcrWatching(false)
+            ocrFixture.setWatching(false)
             ScanSession.ocrOpen = false
         }
 
@@ -44,11 +44,11 @@ Item {
             const overlay = makeOverlay()
             const status = findChild(overlay, "ocrStatus")
             compare(status.text, "Enable screenshot naming in Settings.")
-            testSupport.setOcrWatching(true)
+            ocrFixture.setWatching(true)
             verify(ScreenshotOCR.watching)
             compare(status.text, "Watching Desktop for new screenshots.")
             // Switched off with jobs pending: they still show.
-            testSupport.setOcrWatching(false)
+            ocrFixture.setWatching(false)
             compare(status.text, "Enable screenshot naming in Settings.")
             compare(findChild(overlay, "ocrJobs").count, 2)
         }
@@ -76,7 +76,7 @@ Item {
             mouseClick(findChild(cards(overlay)[0], "ocrSkip"))
             compare(ScreenshotOCR.pending.length, 1)
             compare(ScreenshotOCR.pending[0].suggested, "Screenshot-Terminal")
-            verify(testSupport.desktopHas("Screenshot 2024-05-01 at 10.20.31.png"))
+            verify(ocrFixture.desktopHas("Screenshot 2024-05-01 at 10.20.31.png"))
             mouseClick(findChild(cards(overlay)[0], "ocrSkip"))
             compare(ScreenshotOCR.pending.length, 0)
             verify(findChild(overlay, "ocrEmpty").visible)
@@ -85,7 +85,7 @@ Item {
 
         function test_renameMovesTheFileOrSaysWhyNot() {
             const overlay = makeOverlay()
-            testSupport.addMissingOcrJob()
+            ocrFixture.addMissingJob()
             compare(cards(overlay).length, 3)
             const missing = cards(overlay)[0]
             mouseClick(findChild(missing, "ocrRename"))
@@ -96,8 +96,8 @@ Item {
 
             mouseClick(findChild(cards(overlay)[1], "ocrRename"))
             compare(ScreenshotOCR.pending.length, 2)
-            verify(testSupport.desktopHas("Invoice 2024 total-Firefox.png"))
-            verify(!testSupport.desktopHas("Screenshot 2024-05-01 at 10.20.31.png"))
+            verify(ocrFixture.desktopHas("Invoice 2024 total-Firefox.png"))
+            verify(!ocrFixture.desktopHas("Screenshot 2024-05-01 at 10.20.31.png"))
         }
 
         function test_closeAndBackdropClose() {
