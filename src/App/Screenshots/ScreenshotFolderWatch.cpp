@@ -134,9 +134,12 @@ void ScreenshotFolderWatch::drain() {
         if (onLost) onLost();
         return;
     }
-    if (overflow)
+    if (overflow) {
+        // The closes are lost with the rest: a file could otherwise wait for good.
+        writing_.clear();
         for (const std::string& folder : watchedFolders())
             changed.insert(folder);
+    }
     if (onChange)
         for (const std::string& folder : changed)
             onChange(folder);
