@@ -6,6 +6,7 @@
 #include "Engine/System/UserDirs.hpp"
 
 #include "Apps/AppsFixture.hpp"
+#include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
@@ -145,12 +146,15 @@ public slots:
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        ocr_ = std::make_unique<OcrFixture>(defaults_);
+        engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        ocr_.reset();
     }
 
 private:
@@ -161,6 +165,7 @@ private:
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<OcrFixture> ocr_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
