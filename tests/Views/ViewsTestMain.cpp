@@ -7,6 +7,7 @@
 
 #include "Apps/AppsFixture.hpp"
 #include "Assistant/AIHubFixture.hpp"
+#include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
@@ -148,6 +149,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
         ai_ = std::make_unique<AIHubFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
+        ocr_ = std::make_unique<OcrFixture>(defaults_);
+        engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
@@ -155,6 +158,7 @@ public slots:
         session_.reset();
         apps_.reset();
         ai_.reset();
+        ocr_.reset();
     }
 
 private:
@@ -166,6 +170,7 @@ private:
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
     std::unique_ptr<AIHubFixture> ai_;
+    std::unique_ptr<OcrFixture> ocr_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
