@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -169,6 +171,29 @@ TEST(ScanStore, HistoryThatDoesNotDecodeIsNeverReplacedByOnePoint) {
     Fixture::writeText(file, "\n");
     EXPECT_TRUE(ScanStore::appendHistory({6, 60, 6}, "/r", dir.path()));
     EXPECT_EQ(ScanStore::loadHistory("/r", dir.path()), (std::vector<HistoryPoint>{{6, 60, 6}}));
+}
+
+TEST(ScanStore, FilesPastTheirLimitAreNeitherLoadedNorReplaced) {
+    TempDir dir;
+    // Sparse files that claim far more than they hold.
+    const std::pair<std::string, off_t> files[] = {
+        {dir / "sizes_r.json", off_t{100} << 30},
+        {dir / "history_r.json", off_t{100} << 30},
+        {dir / "last-tree.json", off_t{4} << 30},
+    };
+    for (const auto& [path, bytes] : files) {
+        Fixture::writeText(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), bytes), 0);
+    }
+    EXPECT_TRUE(ScanStore::loadSizes("/r", dir.path()).empty());
+    EXPECT_TRUE(ScanStore::loadHistory("/r", dir.path()).empty());
+    EXPECT_FALSE(ScanStore::loadLastTree(dir.path()));
+    EXPECT_FALSE(ScanStore::appendHistory({1, 1, 1}, "/r", dir.path()));
+    for (const auto& [path, bytes] : files) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, bytes) << path;
+    }
 }
 
 TEST(ScanStore, FailedWriteLeavesAFolderInTheWayAlone) {
