@@ -69,7 +69,7 @@ std::string encodeSizes(const SizeMap& sizes) {
     std::string out = "{";
     for (const auto& [path, bytes] : sizes) {
         if (out.size() > 1) out.push_back(',');
-        JsonWriter::appendString(out, path);
+        JsonWriter::appendBytes(out, path);
         out.push_back(':');
         JsonWriter::appendInt(out, bytes);
     }
@@ -257,19 +257,31 @@ bool appendHistory(const HistoryPoint& point, const std::string& root, const std
     return writeFile(folder, path, encodeHistory(points));
 }
 
-bool saveLastTree(const DiskNode& tree, const std::string& folder) {
+bool saveLastTree(const DiskNode& tree, const std::string& folder,
+                  const std::optional<std::string>& root) {
     AtomicFile::makeFolders(folder);
     return AtomicFile::writeStreamed(folder + "/" + kLastTreeName, [&](const AtomicFile::Put& put) {
-        return DiskNodeJson::encodeTo(tree, put);
+        return DiskNodeJson::encodeTo(tree, put, root ? &*root : nullptr);
     });
 }
 
-std::optional<DiskNode> loadLastTree(const std::string& folder) {
-    std::optional<DiskNode> tree;
+std::optional<LastScan> loadLastScan(const std::string& folder) {
+    std::optional<LastScan> scan;
     AtomicFile::readInPlace(
         folder + "/" + kLastTreeName,
-        [&](std::string_view text) { tree = DiskNodeJson::decode(text); }, kMaxTreeBytes);
-    return tree;
+        [&](std::string_view text) {
+            std::optional<std::string> root;
+            if (auto tree = DiskNodeJson::decode(text, &root))
+                scan = LastScan{std::move(*tree), std::move(root)};
+        },
+        kMaxTreeBytes);
+    return scan;
+}
+
+std::optional<DiskNode> loadLastTree(const std::string& folder) {
+    auto scan = loadLastScan(folder);
+    if (!scan) return std::nullopt;
+    return std::move(scan->tree);
 }
 
 std::vector<BloatFilter> applySavedFilters(std::vector<BloatFilter> filters,

@@ -74,23 +74,35 @@ TEST(ScanStore, LongRootsGetBoundedDistinctKeys) {
     EXPECT_TRUE(ScanStore::loadSizes(other, dir.path()).empty());
 }
 
-TEST(ScanStore, SizesAndTreeRoundTripAndNamesThatAreNotUtf8NeverThrow) {
+TEST(ScanStore, SizesAndTreeKeepTheExactBytesOfNames) {
     TempDir dir;
-    const SizeMap sizes{{"/r", 10}, {"/r/caf\xE9", 4}, {"/r/\xC3\xA9t\xC3\xA9", 6}};
+    const SizeMap sizes{
+        {"/r", 10}, {"/r/caf\xE9", 4}, {"/r/caf\xEF\xBF\xBD", 5}, {"/r/\xC3\xA9t\xC3\xA9", 6}};
     ASSERT_TRUE(ScanStore::saveSizes(sizes, "/r", dir.path()));
-    const SizeMap back = ScanStore::loadSizes("/r", dir.path());
-    EXPECT_EQ(back.at("/r"), 10);
-    EXPECT_EQ(back.at("/r/\xC3\xA9t\xC3\xA9"), 6);
-    EXPECT_EQ(back.at("/r/caf\xEF\xBF\xBD"), 4);
+    EXPECT_EQ(ScanStore::loadSizes("/r", dir.path()), sizes);
 
     DiskNode tree = smallTree();
     tree.children[0].name = "bad\xFF";
+    tree.children[0].path = "/home/ann/bad\xFF";
     ASSERT_TRUE(ScanStore::saveLastTree(tree, dir.path()));
     const auto restored = ScanStore::loadLastTree(dir.path());
     ASSERT_TRUE(restored);
-    tree.children[0].name = "bad\xEF\xBF\xBD";
     EXPECT_EQ(*restored, tree);
     EXPECT_FALSE(ScanStore::loadLastTree(dir / "nowhere"));
+}
+
+TEST(ScanStore, TheLastTreeKeepsTheRootItsScanStartedWith) {
+    TempDir dir;
+    ASSERT_TRUE(ScanStore::saveLastTree(smallTree(), dir.path(), std::string("/home/ann/")));
+    auto scan = ScanStore::loadLastScan(dir.path());
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->tree, smallTree());
+    EXPECT_EQ(scan->root, std::optional<std::string>("/home/ann/"));
+    // A file written without it.
+    ASSERT_TRUE(ScanStore::saveLastTree(smallTree(), dir.path()));
+    scan = ScanStore::loadLastScan(dir.path());
+    ASSERT_TRUE(scan);
+    EXPECT_FALSE(scan->root);
 }
 
 TEST(ScanStore, CorruptFilesReadAsEmptyAndLoadingChangesNothing) {
