@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "App/Desktop/DesktopServices.hpp"
 
+#include "Engine/System/PathResolve.hpp"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWindow>
@@ -23,8 +25,30 @@ std::optional<std::string> localPath(const QString& chosen) {
 } // namespace
 
 DesktopServices& DesktopServices::shared() {
-    static DesktopServices services;
+    static DesktopServices services(QDBusConnection::sessionBus());
     return services;
+}
+
+DesktopServices::DesktopServices(QDBusConnection bus)
+    : bus_(std::move(bus)) {}
+
+QString DesktopServices::fileUri(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QString uri = QStringLiteral("file://");
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            uri.append(QLatin1Char(c));
+        } else {
+            uri.append(QLatin1Char('%'));
+            uri.append(QLatin1Char(hex[byte >> 4]));
+            uri.append(QLatin1Char(hex[byte & 15]));
+        }
+    }
+    return uri;
 }
 
 std::optional<std::string> DesktopServices::chooseFolder(const QString& prompt,
@@ -52,16 +76,26 @@ std::optional<std::string> DesktopServices::chooseSaveLocation(const QString& su
 }
 
 void DesktopServices::reveal(const std::string& path) {
-    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-    const QUrl url = QUrl::fromLocalFile(file);
+    const std::string absolute = PathResolve::absolute(path);
+    // The fallback goes through QUrl, which may lose bytes that are not UTF-8; it only
+    // opens a folder.
+    const QUrl folder =
+        QUrl::fromEncoded(fileUri(PathResolve::deletingLastComponent(absolute)).toLatin1());
+    if (!bus_.isConnected()) {
+        QDesktopServices::openUrl(folder);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{url.toString()} << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() == QDBusMessage::ReplyMessage) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+    call << QStringList{fileUri(absolute)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &context_);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_,
+                     [folder](QDBusPendingCallWatcher* finished) {
+                         if (finished->isError()) QDesktopServices::openUrl(folder);
+                         finished->deleteLater();
+                     });
 }
 
 void DesktopServices::copyText(const QString& text) {
