@@ -146,9 +146,8 @@ public:
         pidfd_.fd = openPidFd(pid_);
     }
 
-    // Waits until the child exits, the deadline passes or its output outgrows the cap,
-    // draining both pipes meanwhile (the last only when `stopOnOverflow`). True when it
-    // exited.
+    // Waits until the child exits, the deadline passes or (with `stopOnOverflow`) its
+    // output outgrows the cap, draining both pipes meanwhile. True when it exited.
     bool waitUntil(Clock::time_point deadline, bool stopOnOverflow = true) {
         while (!exited_) {
             const auto now = Clock::now();
@@ -200,6 +199,7 @@ public:
     }
 
     std::string takeOutput() { return std::move(output_); }
+    int exitStatus() const { return exitStatus_; }
 
 private:
     // Past the cap the output is dropped and the run has failed; the pipe is still
@@ -213,10 +213,6 @@ private:
         return open;
     }
 
-public:
-    int exitStatus() const { return exitStatus_; }
-
-private:
     pid_t pid_ = -1;
     Fd out_, err_, pidfd_;
     std::string output_;
