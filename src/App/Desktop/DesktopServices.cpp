@@ -2,6 +2,7 @@
 #include "App/Desktop/DesktopServices.hpp"
 
 #include "Engine/System/PathResolve.hpp"
+#include "Platform/Launcher.hpp"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -20,6 +21,15 @@ namespace {
 std::optional<std::string> localPath(const QString& chosen) {
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
+}
+
+// The desktop's opener (xdg-open) with the path's exact bytes; Qt's opener when there
+// is none.
+void openWithDefault(const std::string& path) {
+    if (const std::string opener = Launcher::findProgram("xdg-open"); !opener.empty())
+        if (Launcher::startDetached({opener, {path}, {}})) return;
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 } // namespace
@@ -77,12 +87,9 @@ std::optional<std::string> DesktopServices::chooseSaveLocation(const QString& su
 
 void DesktopServices::reveal(const std::string& path) {
     const std::string absolute = PathResolve::absolute(path);
-    // The fallback goes through QUrl, which may lose bytes that are not UTF-8; it only
-    // opens a folder.
-    const QUrl folder =
-        QUrl::fromEncoded(fileUri(PathResolve::deletingLastComponent(absolute)).toLatin1());
+    const std::string folder = PathResolve::deletingLastComponent(absolute);
     if (!bus_.isConnected()) {
-        QDesktopServices::openUrl(folder);
+        openWithDefault(folder);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -90,12 +97,18 @@ void DesktopServices::reveal(const std::string& path) {
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{fileUri(absolute)} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &context_);
+    // Asked without waiting: the main thread never blocks on the bus. Without a file
+    // manager that answers, the folder holding the item opens instead.
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, 3000), &context_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_,
                      [folder](QDBusPendingCallWatcher* finished) {
-                         if (finished->isError()) QDesktopServices::openUrl(folder);
+                         if (finished->isError()) openWithDefault(folder);
                          finished->deleteLater();
                      });
+}
+
+void DesktopServices::open(const std::string& path) {
+    openWithDefault(path);
 }
 
 void DesktopServices::copyText(const QString& text) {

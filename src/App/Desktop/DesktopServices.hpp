@@ -7,8 +7,9 @@
 #include <QObject>
 
 // The desktop's own panels and services: Qt's file dialogs, the file manager over D-Bus
-// (org.freedesktop.FileManager1) with the default application as fallback, the clipboard.
-// Nothing here waits for the bus: the file manager's answer comes through the event loop.
+// (org.freedesktop.FileManager1) with the default application as fallback, the default
+// application through xdg-open, the clipboard. Nothing here waits for the bus: the file
+// manager's answer comes through the event loop.
 class DesktopServices final : public SessionServices {
 public:
     explicit DesktopServices(QDBusConnection bus);
@@ -20,6 +21,7 @@ public:
     // file manager, an error), the folder holding the item is opened instead. The URL
     // carries the path's exact bytes.
     void reveal(const std::string& path) override;
+    void open(const std::string& path) override;
     void copyText(const QString& text) override;
     void requestAttention() override;
 
