@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 import QtQuick
 import QtQuick.Controls
+import Mervane.App
 import Mervane.Views
 
 ApplicationWindow {
-    width: 960
-    height: 640
+    width: 1280
+    height: 820
+    minimumWidth: 1100
+    minimumHeight: 680
     visible: true
     title: "Mervane"
-    color: OstrelTheme.bg
+    color: "#1E1E1E"
+    menuBar: AppMenuBar {
+        visible: !AppDelegate.accessory
+    }
 }
