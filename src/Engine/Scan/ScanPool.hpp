@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -24,10 +25,11 @@
 //
 // At most `cores` threads run jobs at once, except while some of them wait for the disk: a
 // watcher thread looks at the threads' marked calls (DiskCalls) every tick, and each thread
-// it finds in the same call as at the tick before lets one spare thread run in its place,
-// up to `maxThreads` in all. A cold cache so keeps many reads in flight, while a warm one,
-// where no call lasts a tick, never runs more threads than cores. The allowance stays up
-// for a few ticks; threads over it leave between two jobs.
+// it finds in the same call as at the tick before lets spare threads run in its place, up
+// to `maxThreads` in all. A cold cache so keeps many reads in flight, while a warm one,
+// where no call lasts a tick, never runs more threads than cores. (A thread kept from a
+// processor inside a call looks the same, so on a busy machine the walk gets spares too.)
+// The allowance stays up for a few ticks; threads over it leave between two jobs.
 //
 // Threads are started as jobs arrive or spares are let in, up to `maxThreads`, and are
 // joined, with the watcher, by stop() or the destructor: none outlives the pool.
@@ -81,7 +83,7 @@ public:
     }
 
     std::size_t threadCount() const { return threadCount_.load(); }
-    // Threads that may run jobs now: `cores`, and a spare for each found waiting.
+    // Threads that may run jobs now: `cores`, and spares for those found waiting.
     std::size_t allowance() const { return allowance_.load(); }
 
     // Lets the threads finish every job, then joins them.
@@ -89,6 +91,8 @@ public:
         stopping_.store(true);
         signal_.fetch_add(1);
         signal_.notify_all();
+        { std::lock_guard lock(watchMutex_); }
+        watchWake_.notify_all();
         // No thread starts once stopping_ is set; the threads are joined outside the lock,
         // which a thread may still be waiting for.
         std::vector<std::thread> threads;
@@ -118,8 +122,10 @@ private:
         DiskCalls::Counter counter{0};
     };
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
-    // Warm calls take microseconds, reads from a disk a hundred or more.
+    // Warm calls take microseconds, reads from a disk a hundred or more. Until a thread is
+    // seen waiting the watcher looks seldom, which a warm walk never makes it change.
     static constexpr std::chrono::microseconds kWatchTick{100};
+    static constexpr std::chrono::microseconds kIdleWatchTick{1000};
     static constexpr std::size_t kWatchTicks = 8; // an allowance holds for that many ticks
 
     void wake(std::size_t count) {
@@ -274,8 +280,14 @@ private:
     void watch() {
         std::vector<std::uint32_t> seen(maxThreads_, 0);
         std::size_t recent[kWatchTicks] = {};
+        bool seenWaiting = false; // in the last kWatchTicks ticks
         for (std::size_t tick = 0; !stopping_.load(); ++tick) {
-            std::this_thread::sleep_for(kWatchTick);
+            {
+                std::unique_lock lock(watchMutex_);
+                if (watchWake_.wait_for(lock, seenWaiting ? kWatchTick : kIdleWatchTick,
+                                        [this] { return stopping_.load(); }))
+                    return;
+            }
             const auto started = static_cast<unsigned>(threadCount_.load());
             std::size_t waitingForDisk = 0;
             for (unsigned i = 0; i < started; ++i) {
@@ -284,8 +296,11 @@ private:
                 seen[i] = calls;
             }
             recent[tick % kWatchTicks] = waitingForDisk;
-            const std::size_t allowance = std::min<std::size_t>(
-                maxThreads_, cores_ + *std::max_element(recent, recent + kWatchTicks));
+            const std::size_t most = *std::max_element(recent, recent + kWatchTicks);
+            seenWaiting = most > 0;
+            // A wait is seen only once it has lasted a tick, so about half of those under
+            // way are: each one seen lets two spares in.
+            const std::size_t allowance = std::min<std::size_t>(maxThreads_, cores_ + 2 * most);
             if (allowance_.exchange(allowance) >= allowance) continue;
             const std::size_t running = running_.load();
             if (running >= allowance || !anyQueued()) continue;
@@ -312,4 +327,6 @@ private:
     std::mutex threadsMutex_;
     std::vector<std::thread> threads_;
     std::thread watcher_;
+    std::mutex watchMutex_; // with watchWake_, wakes the watcher when the pool stops
+    std::condition_variable watchWake_;
 };
