@@ -33,8 +33,8 @@ struct ScanOptions {
 // The tree below `root` (its symbolic links resolved once; no link is followed). Never
 // fails: an unreadable root gives a root node of size 0 without children (percent 1.0, no
 // text). The walk runs on threads of its own, as many as the processors the process may use
-// (at most 32), with spares in place of those that wait for the disk (at most 32 in all on
-// a smaller machine), joined before scan returns; several scans may run at once. The three
+// (at most 32), and spares in place of those that wait for the disk, up to 32 threads in
+// all; they are joined before scan returns. Several scans may run at once. The three
 // callbacks are called only on the calling thread, in the order and with the values one sequential
 // pre-order walk would send them (children of equal size may come in any order in the
 // tree). isCancelled is asked for every top-level entry, at every 1500-entry step, every
