@@ -3,8 +3,11 @@
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
+#include "support/RecordingRowActions.hpp"
 #include "support/ScriptedServices.hpp"
 #include "support/TempDir.hpp"
+
+#include "Engine/System/UserDirs.hpp"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -18,8 +21,9 @@ Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
 class TestSupport : public QObject {
     Q_OBJECT
 public:
-    explicit TestSupport(ScanSession& session)
-        : session_(session) {}
+    explicit TestSupport(ScanSession& session, RecordingRowActions& rowActions)
+        : session_(session)
+        , rowActions_(rowActions) {}
 
     // Queues three items of 1,024, 2,048 and 3,072 bytes, the last with a long name.
     Q_INVOKABLE void fillQueue() {
@@ -35,8 +39,28 @@ public:
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
 
+    // Files for the search in the test's home folder, made once: three that hold
+    // "report" (one a folder) and one in a hidden folder. Gives the home folder.
+    Q_INVOKABLE QString makeSearchTree() {
+        const std::string home = UserDirs::home();
+        for (const char* file : {"/Documents/report-2024.txt", "/Documents/Quarterly Report.pdf",
+                                 "/.cache/report.txt", "/Music/song.mp3"})
+            Fixture::writeText(home + file, "some text");
+        Fixture::makeDirs(home + "/Reports");
+        return QString::fromStdString(home);
+    }
+    // What the search rows asked of the desktop, "quickLook /path" and so on.
+    Q_INVOKABLE QStringList rowActionCalls() const {
+        QStringList calls;
+        for (const std::string& call : rowActions_.calls)
+            calls.append(QString::fromStdString(call));
+        return calls;
+    }
+    Q_INVOKABLE void clearRowActionCalls() { rowActions_.calls.clear(); }
+
 private:
     ScanSession& session_;
+    RecordingRowActions& rowActions_;
 };
 
 class Setup : public QObject {
@@ -52,7 +76,7 @@ public slots:
         session_ = std::make_unique<ScanSession>(config);
         session_->waitForIdle();
         ScanSession::setShared(session_.get());
-        support_object_ = std::make_unique<TestSupport>(*session_);
+        support_object_ = std::make_unique<TestSupport>(*session_, rowActions_);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
                                                   support_object_.get());
     }
@@ -67,6 +91,7 @@ private:
     TempDir support_;
     MemoryDefaults defaults_;
     ScriptedServices services_;
+    RecordingRowActions rowActions_;
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
 };

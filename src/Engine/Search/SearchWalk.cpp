@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
+#include <iterator>
 #include <linux/openat2.h>
 #include <memory>
 #include <sys/stat.h>
@@ -23,10 +24,10 @@ namespace {
 
 using Type = DirReader::Type;
 
-// Opens a folder given by its path below the root's descriptor. The kernel refuses a
+// Opens a folder given by its path below a folder's descriptor. The kernel refuses a
 // symbolic link or a mount point anywhere on the way (openat2); where openat2 is missing
 // or filtered, the last component alone refuses links and the device is compared.
-int openBelow(int rootFd, const std::string& relative, dev_t rootDevice) {
+int openBelow(int baseFd, const char* relative, dev_t rootDevice) {
     static std::atomic<bool> noOpenat2{false};
     if (!noOpenat2.load(std::memory_order_relaxed)) {
         open_how how{};
@@ -34,13 +35,12 @@ int openBelow(int rootFd, const std::string& relative, dev_t rootDevice) {
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
         int fd;
         do {
-            fd = static_cast<int>(
-                ::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how));
+            fd = static_cast<int>(::syscall(SYS_openat2, baseFd, relative, &how, sizeof how));
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return fd;
         noOpenat2.store(true, std::memory_order_relaxed);
     }
-    const int fd = DirReader::openAt(rootFd, relative.c_str());
+    const int fd = DirReader::openAt(baseFd, relative);
     if (fd < 0) return -1;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || info.st_dev != rootDevice) {
@@ -56,6 +56,39 @@ Type typeOfMode(mode_t mode) {
     if (S_ISLNK(mode)) return Type::Symlink;
     return Type::Other;
 }
+
+// A listed folder kept open while the folders found in it wait their turn, so that each
+// opens with a lookup of its own name rather than of its whole path from the root. At
+// most kMaxOpenFolders are kept (a depth-first chain that deep); the folders found in
+// others open by their path.
+constexpr int kMaxOpenFolders = 128;
+
+struct OpenFolder {
+    OpenFolder(int fd, int& openCount)
+        : fd(fd)
+        , openCount(openCount) {
+        ++openCount;
+    }
+    ~OpenFolder() {
+        ::close(fd);
+        --openCount;
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    const int fd;
+    int& openCount;
+};
+
+struct Pending {
+    std::shared_ptr<OpenFolder> parent; // null: opened by its path from the root
+    std::string relative;               // the folder's path below the root
+    std::size_t nameAt = 0;             // where its own name starts in `relative`
+    int depth = 1;                      // 1: a folder of the root
+};
+
+// Folders down to this depth are walked breadth first; the subtree of each folder at
+// this depth is then walked depth first, which keeps the kernel's caches warm.
+constexpr int kBreadthLevels = 3;
 
 class Walk {
 public:
@@ -87,30 +120,37 @@ public:
         }
         trashBelowRoot_ = relativeTrash(prefix);
 
-        const std::unique_ptr<char[]> buffer(new char[DirReader::kBatchBytes]);
-        std::deque<std::string> pending{std::string()};
-        while (!pending.empty() && !done_) {
-            if (std::chrono::steady_clock::now() >= deadline_ ||
-                (limits_.abandoned && limits_.abandoned->load(std::memory_order_relaxed)))
-                break;
-            const std::string relative = std::move(pending.front());
+        const auto root = std::make_shared<OpenFolder>(rootFd, openCount_);
+        buffer_.reset(new char[DirReader::kBatchBytes]);
+        std::deque<Pending> pending;
+        if (!stopped()) list(root->fd, root, std::string(), 0, prefix, pending);
+        while (!pending.empty() && !done_ && !stopped()) {
+            Pending next = std::move(pending.front());
             pending.pop_front();
-            const int fd = relative.empty() ? rootFd : openBelow(rootFd, relative, rootInfo.st_dev);
+            const int fd = next.parent
+                               ? openBelow(next.parent->fd, next.relative.c_str() + next.nameAt,
+                                           rootInfo.st_dev)
+                               : openBelow(root->fd, next.relative.c_str(), rootInfo.st_dev);
+            next.parent.reset();
             if (fd < 0) continue;
-            const std::string folderPath = relative.empty() ? prefix : prefix + "/" + relative;
-            long bytes;
-            while (!done_ &&
-                   (bytes = DirReader::readBatch(fd, buffer.get(), DirReader::kBatchBytes)) > 0)
-                DirReader::forEachEntry(buffer.get(), bytes, [&](const DirReader::Entry& entry) {
-                    if (!done_) visit(fd, relative, folderPath, entry, pending);
-                });
-            if (fd != rootFd) ::close(fd);
+            // Kept only where its folders come next: breadth-first folders open by their
+            // short paths, so the breadth of a level never holds descriptors.
+            std::shared_ptr<OpenFolder> folder;
+            if (next.depth >= kBreadthLevels && openCount_ < kMaxOpenFolders)
+                folder = std::make_shared<OpenFolder>(fd, openCount_);
+            list(fd, folder, next.relative, next.depth, prefix + "/" + next.relative, pending);
+            if (!folder) ::close(fd);
         }
-        ::close(rootFd);
         return std::move(found_);
     }
 
 private:
+    // Out of time, or no longer wanted; asked once per folder.
+    bool stopped() const {
+        return std::chrono::steady_clock::now() >= deadline_ ||
+               (limits_.abandoned && limits_.abandoned->load(std::memory_order_relaxed));
+    }
+
     // The home trash's path below the root, when it lies there.
     static std::string relativeTrash(const std::string& prefix) {
         const std::string root = PathResolve::resolvingSymlinks(prefix.empty() ? "/" : prefix);
@@ -121,8 +161,26 @@ private:
                    : std::string();
     }
 
-    void visit(int fd, const std::string& relative, const std::string& folderPath,
-               const DirReader::Entry& entry, std::deque<std::string>& pending) {
+    // Lists the folder open as `fd` at `depth`, then queues the folders to enter, with
+    // `folder` (the same descriptor kept open, or null) as their parent: behind the others
+    // while breadth first, else ahead of them, in listing order.
+    void list(int fd, const std::shared_ptr<OpenFolder>& folder, const std::string& relative,
+              int depth, const std::string& folderPath, std::deque<Pending>& pending) {
+        children_.clear();
+        long bytes;
+        while (!done_ &&
+               (bytes = DirReader::readBatch(fd, buffer_.get(), DirReader::kBatchBytes)) > 0)
+            DirReader::forEachEntry(buffer_.get(), bytes, [&](const DirReader::Entry& entry) {
+                if (!done_) visit(fd, folder, relative, depth + 1, folderPath, entry);
+            });
+        if (depth < kBreadthLevels)
+            std::move(children_.begin(), children_.end(), std::back_inserter(pending));
+        else
+            std::move(children_.rbegin(), children_.rend(), std::front_inserter(pending));
+    }
+
+    void visit(int fd, const std::shared_ptr<OpenFolder>& folder, const std::string& relative,
+               int childDepth, const std::string& folderPath, const DirReader::Entry& entry) {
         const std::string_view name = entry.name;
         if (name.front() == '.') return;
         const NameMatcher::Verdict verdict = matcher_.test(name);
@@ -136,8 +194,10 @@ private:
         if (type == Type::Directory) {
             std::string child = relative;
             if (!child.empty()) child += '/';
+            const std::size_t nameAt = child.size();
             child.append(name);
-            if (mayEnter(name, child)) pending.push_back(std::move(child));
+            if (mayEnter(name, child))
+                children_.push_back(Pending{folder, std::move(child), nameAt, childDepth});
         }
         const bool candidate =
             request_.name.empty()
@@ -185,6 +245,9 @@ private:
     double cutoff_ = 0;
     bool listsFolders_ = false;
     std::string trashBelowRoot_;
+    std::unique_ptr<char[]> buffer_;
+    std::vector<Pending> children_; // of the folder being listed
+    int openCount_ = 0;
     std::vector<std::string> found_;
     bool done_ = false;
 };

@@ -17,8 +17,10 @@
 // - without one: every regular file, and the folders too when the filter asks for the
 //   folder or application kind;
 // - of those, only what passes the filter (allocated bytes, modification time, kind).
-// Order: breadth first, so shallow paths come before deep ones; a folder's entries in the
-// order the file system lists them.
+// Order: the folders of the first three levels below the scope breadth first, so shallow
+// paths come before deep ones, then each folder of the third level's subtree depth first
+// (as fast as a bare listing of the tree); a folder's entries in the order the file
+// system lists them.
 //
 // What it never does: follow a symbolic link, leave the scope's file system, enter the
 // desktop's trash folders (UserDirs::homeTrash, DiskScanner::isVolumeTrashName) or the

@@ -30,6 +30,17 @@ Canvas {
             ctx.moveTo(w * 0.2, h * 0.65); ctx.lineTo(w * 0.5, h * 0.35); ctx.lineTo(w * 0.8, h * 0.65)
         } else if (name === "chevron.down") {
             ctx.moveTo(w * 0.2, h * 0.35); ctx.lineTo(w * 0.5, h * 0.65); ctx.lineTo(w * 0.8, h * 0.35)
+        } else if (name === "magnifyingglass") {
+            ctx.arc(w * 0.42, h * 0.42, w * 0.28, 0, 2 * Math.PI)
+            ctx.moveTo(w * 0.63, h * 0.63); ctx.lineTo(w * 0.88, h * 0.88)
+        } else if (name === "folder") {
+            ctx.moveTo(w * 0.1, h * 0.22); ctx.lineTo(w * 0.4, h * 0.22); ctx.lineTo(w * 0.5, h * 0.34)
+            ctx.lineTo(w * 0.9, h * 0.34); ctx.lineTo(w * 0.9, h * 0.82); ctx.lineTo(w * 0.1, h * 0.82)
+            ctx.closePath()
+        } else if (name === "doc") {
+            ctx.moveTo(w * 0.24, h * 0.1); ctx.lineTo(w * 0.58, h * 0.1); ctx.lineTo(w * 0.78, h * 0.3)
+            ctx.lineTo(w * 0.78, h * 0.9); ctx.lineTo(w * 0.24, h * 0.9); ctx.closePath()
+            ctx.moveTo(w * 0.58, h * 0.1); ctx.lineTo(w * 0.58, h * 0.3); ctx.lineTo(w * 0.78, h * 0.3)
         } else if (name === "xmark") {
             ctx.moveTo(w * 0.25, h * 0.25); ctx.lineTo(w * 0.75, h * 0.75)
             ctx.moveTo(w * 0.75, h * 0.25); ctx.lineTo(w * 0.25, h * 0.75)
