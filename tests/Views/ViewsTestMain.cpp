@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "App/Monitor/PulseMonitor.hpp"
 #include "App/Session/ScanSession.hpp"
+
+#include "Apps/AppsFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
@@ -11,6 +14,7 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -57,6 +61,40 @@ public:
         return calls;
     }
     Q_INVOKABLE void clearRowActionCalls() { rowActions_.calls.clear(); }
+    // A monitor whose every sample is the same: CPU 70 + 40, 12 of 16 GiB in use, the disk
+    // 75 % full, no battery, 512 B/s down, and `processes` processes (at most 3); each
+    // sample takes `delayMs`.
+    Q_INVOKABLE QObject* fakeMonitor(int processes, int delayMs = 0) {
+        PulseReading reading;
+        reading.snapshot.cpuUser = 70;
+        reading.snapshot.cpuSys = 40;
+        reading.snapshot.cpuModel = "AMD EPYC";
+        reading.snapshot.cores = 8;
+        reading.snapshot.memTotal = 16ull << 30;
+        reading.snapshot.memFree = 4ull << 30;
+        reading.snapshot.netDownBps = 512;
+        reading.snapshot.netUpBps = 1536;
+        const std::vector<PulseProcess> listed{{42, 12.345, 1, 1572864, "kworker/R-rcu_gp"},
+                                               {7, 3, 1, 2048, "a) b"},
+                                               {9, 0, 0, 0, "idle"}};
+        reading.snapshot.processes.assign(listed.begin(),
+                                          listed.begin() + std::clamp(processes, 0, 3));
+        reading.disk = {1000LL << 30, 750LL << 30, 250LL << 30, 75, 0};
+        auto* monitor = new PulseMonitor(
+            [reading, delayMs] {
+                QThread::msleep(static_cast<unsigned long>(delayMs));
+                return reading;
+            },
+            1000);
+        QQmlEngine::setObjectOwnership(monitor, QQmlEngine::JavaScriptOwnership);
+        return monitor;
+    }
+    // Where a test saves a picture of what it made: MERVANE_SHOT_DIR/<name>.png, or
+    // nothing when that is not set.
+    Q_INVOKABLE QString shotPath(const QString& name) const {
+        const QString folder = qEnvironmentVariable("MERVANE_SHOT_DIR");
+        return folder.isEmpty() ? QString() : folder + "/" + name + ".png";
+    }
 
 private:
     ScanSession& session_;
@@ -79,11 +117,14 @@ public slots:
         support_object_ = std::make_unique<TestSupport>(*session_, rowActions_);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
                                                   support_object_.get());
+        apps_ = std::make_unique<AppsFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
         support_object_.reset();
         session_.reset();
+        apps_.reset();
     }
 
 private:
@@ -94,6 +135,7 @@ private:
     RecordingRowActions rowActions_;
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
+    std::unique_ptr<AppsFixture> apps_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)
