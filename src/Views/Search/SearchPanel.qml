@@ -184,9 +184,10 @@ Item {
                 rightMargin: 8
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.hits
+                // Shown whenever the list is taller than its room, not only while it moves.
                 ScrollBar.vertical: ScrollBar {
-                    policy: results.contentHeight > results.height ? ScrollBar.AlwaysOn
-                                                                   : ScrollBar.AsNeeded
+                    policy: ScrollBar.AlwaysOn
+                    visible: size < 1.0
                 }
 
                 delegate: SearchHitRow {

@@ -45,6 +45,17 @@ Item {
             return loader.item
         }
 
+        // Saves a picture of the test's area when the run asks for pictures.
+        function shoot(name) {
+            const path = testSupport.shotPath(name)
+            if (path === "")
+                return
+            waitForRendering(root)
+            let saved = false
+            root.grabToImage(result => saved = result.saveToFile(path))
+            tryVerify(() => saved, 5000)
+        }
+
         function type(text) {
             for (let i = 0; i < text.length; ++i)
                 keyClick(text[i])
@@ -71,6 +82,7 @@ Item {
 
             type("rep")
             verify(findChild(panel, "searchNoResults").visible) // typed, not yet searched
+            shoot("search-typed")
             compare(panel.search.hits.length, 0)
             keyClick(Qt.Key_Escape)
             verify(!ScanSession.searchOpen)
@@ -96,6 +108,7 @@ Item {
             const list = findChild(panel, "searchResults")
             compare(list.count, 3)
             verify(!findChild(panel, "searchNoResults").visible)
+            shoot("search-results")
             // Shallow first: the folder, with the folder symbol; files show "doc".
             compare(findChild(list.itemAtIndex(0), "kindSymbol").name, "folder")
             compare(findChild(list.itemAtIndex(1), "kindSymbol").name, "doc")
