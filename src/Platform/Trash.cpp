@@ -3,6 +3,7 @@
 
 #include "Engine/Store/AtomicFile.hpp"
 #include "Engine/System/PathResolve.hpp"
+#include "Platform/FileMoves.hpp"
 #include "Platform/Launcher.hpp"
 #include "Platform/TrashContents.hpp"
 #include "Platform/TrashFolders.hpp"
@@ -79,18 +80,7 @@ std::string trashBaseName(const std::string& name) {
     return name.substr(0, cut);
 }
 
-// rename(2) that never replaces what is at `to`.
-bool renameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) {
-    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without the flag: check, then move.
-    struct stat info {};
-    if (::fstatat(toFolder, to, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(fromFolder, from, toFolder, to) == 0;
-}
+using FileMoves::renameNoReplace;
 
 bool writeAll(int fd, const std::string& text) {
     std::size_t done = 0;

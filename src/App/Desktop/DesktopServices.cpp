@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "App/Desktop/DesktopServices.hpp"
 
+#include "Engine/System/PathResolve.hpp"
+#include "Platform/Launcher.hpp"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -18,6 +22,36 @@ namespace {
 std::optional<std::string> localPath(const QString& chosen) {
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
+}
+
+// A file URI of the path's exact bytes: every byte but the unreserved ones and "/"
+// percent-encoded, so names that are not UTF-8 survive.
+QString fileUri(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QString uri = QStringLiteral("file://");
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            uri += QLatin1Char(c);
+        } else {
+            uri += QLatin1Char('%');
+            uri += QLatin1Char(hex[byte >> 4]);
+            uri += QLatin1Char(hex[byte & 15]);
+        }
+    }
+    return uri;
+}
+
+// The desktop's opener (xdg-open) with the path's exact bytes; Qt's opener when there
+// is none.
+void openWithDefault(const std::string& path) {
+    if (const std::string opener = Launcher::findProgram("xdg-open"); !opener.empty())
+        if (Launcher::startDetached({opener, {path}, {}})) return;
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 } // namespace
@@ -52,16 +86,25 @@ std::optional<std::string> DesktopServices::chooseSaveLocation(const QString& su
 }
 
 void DesktopServices::reveal(const std::string& path) {
-    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-    const QUrl url = QUrl::fromLocalFile(file);
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{url.toString()} << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() == QDBusMessage::ReplyMessage) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+    call << QStringList{fileUri(path)} << QString();
+    // Asked without waiting: the main thread never blocks on the bus. Without a file
+    // manager that answers, the folder holding the item opens instead.
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 3000));
+    const std::string folder = PathResolve::deletingLastComponent(path);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [folder](QDBusPendingCallWatcher* finished) {
+                         if (finished->isError()) openWithDefault(folder);
+                         finished->deleteLater();
+                     });
+}
+
+void DesktopServices::open(const std::string& path) {
+    openWithDefault(path);
 }
 
 void DesktopServices::copyText(const QString& text) {

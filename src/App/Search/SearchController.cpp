@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "App/Search/SearchController.hpp"
 
-#include "App/Search/SearchRowActions.hpp"
 #include "Engine/System/UserDirs.hpp"
 
-#include <QFile>
 #include <QThreadPool>
 #include <QVariantMap>
 
@@ -47,10 +45,6 @@ constexpr FileKind kMenuKinds[] = {FileKind::folder,   FileKind::video, FileKind
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string localPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 // Spaces and tabs only: line breaks are the engine's to trim.
@@ -138,28 +132,9 @@ void SearchController::chooseRecency(const QString& choice) {
     go();
 }
 
-bool SearchController::previewSpaceTarget() {
-    QString target = selectedPath_;
-    if (target.isEmpty() && !hits_.empty()) target = QString::fromStdString(hits_.front().path);
-    if (target.isEmpty()) return false;
-    quickLook(target);
-    return true;
-}
-
-void SearchController::quickLook(const QString& path) {
-    SearchRowActions::shared().quickLook(localPath(path));
-}
-void SearchController::open(const QString& path) {
-    SearchRowActions::shared().open(localPath(path));
-}
-void SearchController::reveal(const QString& path) {
-    SearchRowActions::shared().reveal(localPath(path));
-}
-void SearchController::copyPath(const QString& path) {
-    SearchRowActions::shared().copyPath(localPath(path));
-}
-void SearchController::openTerminal(const QString& path) {
-    SearchRowActions::shared().openTerminal(localPath(path));
+QString SearchController::spaceTarget() const {
+    if (!selectedPath_.isEmpty()) return selectedPath_;
+    return hits_.empty() ? QString() : QString::fromStdString(hits_.front().path);
 }
 
 SearchFilter SearchController::filterFor(std::optional<FileKind> kind, const QString& minSize,

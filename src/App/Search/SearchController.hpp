@@ -14,7 +14,8 @@
 #include <optional>
 
 // The state of one search overlay: query, filter choices, results, the selected row. Made
-// with each overlay and dropped with it, so every opening starts afresh. Main thread.
+// with each overlay and dropped with it, so every opening starts afresh. The rows act on
+// their paths through NodeActions. Main thread.
 //
 // A search runs on the global thread pool; its result comes back only while it is the
 // newest search of a living controller: a search started later, a cleared query or the
@@ -57,16 +58,9 @@ public:
     Q_INVOKABLE void chooseSize(const QString& choice);
     Q_INVOKABLE void chooseRecency(const QString& choice);
 
-    // Space: previews the selected row's path, else the first hit's; false, and nothing
-    // done, when there is neither, so the key goes on to the window.
-    Q_INVOKABLE bool previewSpaceTarget();
-
-    // The row actions, on a hit's path.
-    Q_INVOKABLE void quickLook(const QString& path);
-    Q_INVOKABLE void open(const QString& path);
-    Q_INVOKABLE void reveal(const QString& path);
-    Q_INVOKABLE void copyPath(const QString& path);
-    Q_INVOKABLE void openTerminal(const QString& path);
+    // What Space previews: the selected row's path, else the first hit's; "" when there is
+    // neither, and the key is then left to the window.
+    Q_INVOKABLE QString spaceTarget() const;
 
     // The filter of a set of choices: a size or age text outside the menus restricts nothing.
     static SearchFilter filterFor(std::optional<FileKind> kind, const QString& minSize,

@@ -60,9 +60,11 @@ class ScanSession : public QObject {
     Q_PROPERTY(QVariantMap disk READ diskMap NOTIFY diskChanged)
     Q_PROPERTY(qint64 trashCount READ trashCount NOTIFY trashCountChanged)
     Q_PROPERTY(QString scanRoot READ scanRootText NOTIFY scanRootChanged)
-    Q_PROPERTY(NodeRef menuNode READ menuNode WRITE setMenuNode NOTIFY menuNodeChanged)
-    Q_PROPERTY(NodeRef criticalWarning READ criticalWarning WRITE setCriticalWarning NOTIFY
-                   criticalWarningChanged)
+    // Cleared from QML with `= undefined` (the reset), since a gadget cannot be null.
+    Q_PROPERTY(
+        NodeRef menuNode READ menuNode WRITE setMenuNode RESET resetMenuNode NOTIFY menuNodeChanged)
+    Q_PROPERTY(NodeRef criticalWarning READ criticalWarning WRITE setCriticalWarning RESET
+                   resetCriticalWarning NOTIFY criticalWarningChanged)
     Q_PROPERTY(QStringList recents READ recentList NOTIFY recentsChanged)
     Q_PROPERTY(QVariantList volumes READ volumeList NOTIFY volumesChanged)
     Q_PROPERTY(QVariantList deltas READ deltaList NOTIFY deltasChanged)
@@ -180,6 +182,9 @@ public:
     const std::vector<FolderCompareRow>& compareRowRecords() const { return compareRows_; }
     const std::string& watchPath() const { return watchPath_; }
     NodePtr criticalWarningNode() const { return criticalWarning_; }
+    NodePtr menuNodePtr() const { return menuNode_; }
+    // The desktop services the session was built with; the file actions share them.
+    SessionServices& services() const { return services_; }
     std::int64_t generation() const { return generation_; }
     bool hasWatchTimer() const { return watchTimer_ != nullptr; }
     const std::optional<FolderSnapshot>& watchBaseline() const { return watchBaseline_; }
@@ -211,8 +216,10 @@ public:
     QString scanRootText() const;
     NodeRef menuNode() const { return NodeRef(menuNode_); }
     void setMenuNode(const NodeRef& node);
+    void resetMenuNode() { setMenuNode(NodeRef()); }
     NodeRef criticalWarning() const { return NodeRef(criticalWarning_); }
     void setCriticalWarning(const NodeRef& node);
+    void resetCriticalWarning() { setCriticalWarning(NodeRef()); }
     QStringList recentList() const;
     QVariantList volumeList() const;
     QVariantList deltaList() const;

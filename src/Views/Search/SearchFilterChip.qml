@@ -37,9 +37,8 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron.down"
             color: OstrelTheme.ink
-            lineWidth: 1.8
-            implicitWidth: 8
-            implicitHeight: 8
+            size: 8
+            weight: Font.Bold
         }
     }
 

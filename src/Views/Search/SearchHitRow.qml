@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The row of one search hit: kind symbol, name and path, size, and the QL and Reveal
-// buttons. A click selects it (clicked follows), a double click opens it, a right click
-// offers the context menu. The actions go through the row's SearchController.
+// buttons. A click selects it in its SearchController (clicked follows), a double click
+// opens it, a right click offers the context menu; the actions are the shared NodeActions.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
@@ -42,7 +42,7 @@ Rectangle {
             row.clicked()
         }
         onDoubleClicked: mouse => {
-            if (mouse.button === Qt.LeftButton) row.search.open(row.hit.path)
+            if (mouse.button === Qt.LeftButton) NodeActions.open(row.hit.path)
         }
     }
 
@@ -56,8 +56,8 @@ Rectangle {
             objectName: "kindSymbol"
             name: row.hit.kind === "folder" ? "folder" : "doc"
             color: Formats.kindColor(row.hit.kind)
+            size: 16
             Layout.preferredWidth: 18
-            implicitHeight: 16
         }
         ColumnLayout {
             spacing: 2
@@ -84,15 +84,19 @@ Rectangle {
             font.pixelSize: 11
             font.family: "monospace"
         }
-        SearchPill {
+        OstrelPill {
             objectName: "quickLookButton"
             text: "QL"
-            onClicked: row.search.quickLook(row.hit.path)
+            active: false
+            tint: OstrelTheme.accent
+            onClicked: NodeActions.quickLook(row.hit.path)
         }
-        SearchPill {
+        OstrelPill {
             objectName: "revealButton"
             text: "Reveal"
-            onClicked: row.search.reveal(row.hit.path)
+            active: false
+            tint: OstrelTheme.accent
+            onClicked: NodeActions.revealInFinder(row.hit.path)
         }
     }
 
@@ -100,19 +104,19 @@ Rectangle {
         id: contextMenu
         SearchMenuItem {
             text: "Quick Look"
-            onTriggered: row.search.quickLook(row.hit.path)
+            onTriggered: NodeActions.quickLook(row.hit.path)
         }
         SearchMenuItem {
             text: "Copy Path"
-            onTriggered: row.search.copyPath(row.hit.path)
+            onTriggered: NodeActions.copyPath(row.hit.path)
         }
         SearchMenuItem {
             text: "Reveal in Finder"
-            onTriggered: row.search.reveal(row.hit.path)
+            onTriggered: NodeActions.revealInFinder(row.hit.path)
         }
         SearchMenuItem {
             text: "Open in Terminal"
-            onTriggered: row.search.openTerminal(row.hit.path)
+            onTriggered: NodeActions.openTerminal(row.hit.path)
         }
     }
 }

@@ -23,7 +23,10 @@ Item {
     Keys.onEscapePressed: close()
     // Reaches here when the query field does not have the focus (after a click on a row).
     Keys.onSpacePressed: event => {
-        event.accepted = controller.previewSpaceTarget()
+        const target = controller.spaceTarget()
+        event.accepted = target !== ""
+        if (event.accepted)
+            QuickLook.show(target)
     }
 
     Component.onCompleted: queryField.forceActiveFocus()
@@ -40,19 +43,12 @@ Item {
         }
     }
 
-    // A soft shadow under the panel: rings of falling opacity.
-    Repeater {
-        model: 6
-        Rectangle {
-            required property int index
-            x: panel.x - (index + 1) * 4
-            y: panel.y - (index + 1) * 4
-            width: panel.width + (index + 1) * 8
-            height: panel.height + (index + 1) * 8
-            radius: 14 + (index + 1) * 4
-            color: "black"
-            opacity: 0.09 - index * 0.012
-        }
+    OstrelShadow {
+        anchors.fill: panel
+        anchors.margins: -margin
+        cornerRadius: 14
+        radius: 30
+        color: Qt.rgba(0, 0, 0, 0.5)
     }
 
     Rectangle {
@@ -88,8 +84,7 @@ Item {
                 OstrelSymbol {
                     name: "magnifyingglass"
                     color: OstrelTheme.accent
-                    implicitWidth: 18
-                    implicitHeight: 18
+                    size: 16
                 }
                 TextField {
                     id: queryField

@@ -2,7 +2,6 @@
 #include "App/Search/SearchController.hpp"
 
 #include "AppTest.hpp"
-#include "support/RecordingRowActions.hpp"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -297,42 +296,23 @@ private slots:
         QTest::qWait(50); // a stray post would touch the destroyed controller here
     }
 
-    // Space previews the clicked row, else the first hit; with neither it is not handled.
+    // Space previews the clicked row, else the first hit; with neither it is left alone.
     void spaceTarget() {
-        RecordingRowActions actions;
         SearchController controller;
         InstantSearcher search;
         controller.setSearcher(search.searcher());
-        QVERIFY(!controller.previewSpaceTarget());
-        QVERIFY(actions.calls.empty());
+        QCOMPARE(controller.spaceTarget(), QString());
 
         search.answer = {hit("/home/u/one"), hit("/home/u/two"), hit("/home/u/three")};
         controller.setQuery("o");
         controller.go();
         QVERIFY(QTest::qWaitFor([&] { return controller.hits().size() == 3; }));
-        QVERIFY(controller.previewSpaceTarget());
+        QCOMPARE(controller.spaceTarget(), QStringLiteral("/home/u/one"));
         controller.setSelectedPath("/home/u/three");
         search.answer = {hit("/home/u/four")};
         controller.go(); // the selection outlives a search that no longer lists it
         QVERIFY(QTest::qWaitFor([&] { return controller.hits().size() == 1; }));
-        QVERIFY(controller.previewSpaceTarget());
-        QCOMPARE(actions.calls,
-                 (std::vector<std::string>{"quickLook /home/u/one", "quickLook /home/u/three"}));
-    }
-
-    void rowActionsActOnThePath() {
-        RecordingRowActions actions;
-        SearchController controller;
-        const QString path = QStringLiteral("/home/u/Caf\u00e9 notes.txt");
-        controller.quickLook(path);
-        controller.open(path);
-        controller.reveal(path);
-        controller.copyPath(path);
-        controller.openTerminal(path);
-        const std::string bytes = "/home/u/Caf\xC3\xA9 notes.txt";
-        QCOMPARE(actions.calls,
-                 (std::vector<std::string>{"quickLook " + bytes, "open " + bytes, "reveal " + bytes,
-                                           "copyPath " + bytes, "openTerminal " + bytes}));
+        QCOMPARE(controller.spaceTarget(), QStringLiteral("/home/u/three"));
     }
 };
 

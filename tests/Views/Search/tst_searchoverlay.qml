@@ -28,10 +28,6 @@ Item {
             home = testSupport.makeSearchTree()
         }
 
-        function init() {
-            testSupport.clearRowActionCalls()
-        }
-
         function cleanup() {
             ScanSession.searchOpen = false
         }
@@ -151,9 +147,10 @@ Item {
             compare(panel.search.query, " ")
             keyClick(Qt.Key_Backspace)
             searchFor(panel, "report")
+            const previewed = QuickLook.path
             keyClick(Qt.Key_Space)
             compare(panel.search.query, "report ")
-            compare(testSupport.rowActionCalls(), [])
+            compare(QuickLook.path, previewed)
 
             const list = findChild(panel, "searchResults")
             const third = list.itemAtIndex(2)
@@ -162,7 +159,8 @@ Item {
             verify(findChild(third, "selectionBacking").visible)
             verify(!findChild(list.itemAtIndex(0), "selectionBacking").visible)
             keyClick(Qt.Key_Space)
-            compare(testSupport.rowActionCalls(), ["quickLook " + third.hit.path])
+            compare(QuickLook.path, third.hit.path)
+            compare(panel.search.query, "report ")
         }
 
         function test_rowActions() {
@@ -173,18 +171,25 @@ Item {
             const path = home + "/Documents/report-2024.txt"
             compare(row.hit.path, path)
             mouseClick(findChild(row, "quickLookButton"))
+            compare(QuickLook.path, path)
+            const revealed = testSupport.revealCount()
             mouseClick(findChild(row, "revealButton"))
+            compare(testSupport.revealCount(), revealed + 1)
             mouseDoubleClickSequence(row, 40, 10)
+            compare(testSupport.openedPaths().slice(-1), [path])
+
             mouseClick(row, 40, 10, Qt.RightButton)
             tryVerify(() => row.contextMenu.opened)
-            compare(row.contextMenu.count, 4)
-            mouseClick(row.contextMenu.itemAt(3)) // "Open in Terminal"
-            mouseClick(row, 40, 10, Qt.RightButton)
-            tryVerify(() => row.contextMenu.opened)
+            const items = []
+            for (let i = 0; i < row.contextMenu.count; ++i)
+                items.push(row.contextMenu.itemAt(i).text)
+            compare(items, ["Quick Look", "Copy Path", "Reveal in Finder", "Open in Terminal"])
             mouseClick(row.contextMenu.itemAt(1)) // "Copy Path"
-            compare(testSupport.rowActionCalls(), ["quickLook " + path, "reveal " + path,
-                                                   "open " + path, "openTerminal " + path,
-                                                   "copyPath " + path])
+            compare(testSupport.copiedTexts().slice(-1), [path])
+            mouseClick(row, 40, 10, Qt.RightButton)
+            tryVerify(() => row.contextMenu.opened)
+            mouseClick(row.contextMenu.itemAt(2)) // "Reveal in Finder"
+            compare(testSupport.revealCount(), revealed + 2)
         }
     }
 }
