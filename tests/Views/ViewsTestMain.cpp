@@ -72,6 +72,10 @@ public:
     }
     Q_INVOKABLE QStringList copiedTexts() const { return services_.copied; }
     Q_INVOKABLE int revealCount() const { return static_cast<int>(services_.revealed.size()); }
+    Q_INVOKABLE QString lastRevealed() const {
+        return services_.revealed.empty() ? QString()
+                                          : QString::fromStdString(services_.revealed.back());
+    }
 
     // Queues three items of 1,024, 2,048 and 3,072 bytes, the last with a long name.
     Q_INVOKABLE void fillQueue() {
