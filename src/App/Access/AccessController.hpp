@@ -40,7 +40,9 @@ class AccessController : public QObject {
     Q_PROPERTY(bool relaunchFailed READ relaunchFailed NOTIFY relaunchFailedChanged)
 
 public:
-    explicit AccessController(AccessConfig config = {}, QObject* parent = nullptr);
+    // Not default-constructible on purpose: QML then takes the shared instance from
+    // create() instead of making one of its own.
+    explicit AccessController(AccessConfig config, QObject* parent = nullptr);
 
     // The instance QML's singleton hands out: the one set with setShared, else one with
     // the application's defaults, made on first use.
