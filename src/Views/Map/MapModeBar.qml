@@ -36,9 +36,10 @@ Rectangle {
         id: flick
         anchors.left: parent.left
         anchors.right: actions.left
+        anchors.rightMargin: actions.implicitWidth > 0 ? 8 : 0
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        contentWidth: row.implicitWidth + 14 + (actions.width > 0 ? 8 : 14)
+        contentWidth: row.implicitWidth + (actions.implicitWidth > 0 ? 14 : 28)
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
@@ -91,6 +92,7 @@ Rectangle {
                 tint: OstrelTheme.warning
                 active: ScanSession.watching
                 enabled: ScanSession.current.isValid
+                opacity: enabled ? 1 : 0.45
                 onClicked: {
                     if (ScanSession.watching)
                         ScanSession.stopWatch()
@@ -98,6 +100,42 @@ Rectangle {
                         ScanSession.startWatch()
                 }
             }
+        }
+    }
+
+    // A mouse wheel turned up or down scrolls the modes sideways; clicks pass through.
+    MouseArea {
+        anchors.fill: flick
+        acceptedButtons: Qt.NoButton
+        onWheel: (wheel) => {
+            const delta = wheel.angleDelta.x !== 0 ? wheel.angleDelta.x : wheel.angleDelta.y
+            const end = Math.max(0, flick.contentWidth - flick.width)
+            flick.contentX = Math.max(0, Math.min(end, flick.contentX - delta))
+        }
+    }
+    // The modes fade out at an edge where more of them lie beyond it.
+    Rectangle {
+        anchors.left: flick.left
+        anchors.verticalCenter: flick.verticalCenter
+        width: 24
+        height: flick.height - 2
+        visible: flick.contentX > 1
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: OstrelTheme.bg2 }
+            GradientStop { position: 1.0; color: Qt.rgba(OstrelTheme.bg2.r, OstrelTheme.bg2.g, OstrelTheme.bg2.b, 0) }
+        }
+    }
+    Rectangle {
+        anchors.right: flick.right
+        anchors.verticalCenter: flick.verticalCenter
+        width: 24
+        height: flick.height - 2
+        visible: flick.contentX + flick.width < flick.contentWidth - 1
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: Qt.rgba(OstrelTheme.bg2.r, OstrelTheme.bg2.g, OstrelTheme.bg2.b, 0) }
+            GradientStop { position: 1.0; color: OstrelTheme.bg2 }
         }
     }
 
