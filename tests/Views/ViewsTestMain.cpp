@@ -9,6 +9,7 @@
 #include "Platform/TrashContents.hpp"
 
 #include "Apps/AppsFixture.hpp"
+#include "Assistant/AIHubFixture.hpp"
 #include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
@@ -176,6 +177,10 @@ public:
     }
     Q_INVOKABLE QStringList copiedTexts() const { return services_.copied; }
     Q_INVOKABLE int revealCount() const { return static_cast<int>(services_.revealed.size()); }
+    Q_INVOKABLE QString lastRevealed() const {
+        return services_.revealed.empty() ? QString()
+                                          : QString::fromStdString(services_.revealed.back());
+    }
 
     // Queues three items of 1,024, 2,048 and 3,072 bytes, the last with a long name.
     Q_INVOKABLE void fillQueue() {
@@ -268,6 +273,8 @@ public slots:
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        ai_ = std::make_unique<AIHubFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
         ocr_ = std::make_unique<OcrFixture>(defaults_);
         engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
@@ -278,6 +285,7 @@ public slots:
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        ai_.reset();
         ocr_.reset();
     }
 
@@ -291,6 +299,7 @@ private:
     std::unique_ptr<AccessController> access_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<AIHubFixture> ai_;
     std::unique_ptr<OcrFixture> ocr_;
 };
 
