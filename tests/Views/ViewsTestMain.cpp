@@ -132,10 +132,6 @@ public:
     Q_INVOKABLE int accessProbes() const { return access_.probes; }
     Q_INVOKABLE int relaunches() const { return access_.launches; }
     Q_INVOKABLE int quits() const { return access_.quits; }
-    Q_INVOKABLE QString lastRevealed() const {
-        return services_.revealed.empty() ? QString()
-                                          : QString::fromStdString(services_.revealed.back());
-    }
 
     // A node made by hand, for the dialogs; its name is the path's last component.
     Q_INVOKABLE QVariant makeNode(const QString& path, bool isDir) const {

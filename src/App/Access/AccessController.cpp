@@ -7,6 +7,7 @@
 #include "Platform/Launcher.hpp"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJSEngine>
 #include <QTimer>
 
@@ -18,7 +19,7 @@ constexpr const char* kSkippedKey = "ostrel.fdaGateSkipped";
 
 bool launchAgain() {
     return Launcher::startDetached(
-        {QCoreApplication::applicationFilePath().toStdString(), {}, std::string()});
+        {QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), {}, {}});
 }
 
 } // namespace
@@ -81,7 +82,7 @@ void AccessController::skipGate() {
 }
 
 void AccessController::grantAccess() {
-    services_.reveal(appPath().toStdString());
+    services_.reveal(QFile::encodeName(appPath()).toStdString());
 }
 
 bool AccessController::relaunch() {
