@@ -29,13 +29,13 @@ Item {
 
     Component { id: treemapView; TreemapSlot {} }
     Component { id: listWinsView; PendingListView { title: "List Wins" } }
-    Component { id: grewView; PendingListView { title: "Grew" } }
-    Component { id: duplicatesView; PendingListView { title: "Duplicates" } }
-    Component { id: compareView; PendingListView { title: "Compare" } }
-    Component { id: largestView; PendingListView { title: "Largest" } }
-    Component { id: aliasesView; PendingListView { title: "Broken Aliases" } }
-    Component { id: cloudView; PendingListView { title: "Cloud Only" } }
-    Component { id: clonesView; PendingListView { title: "APFS Clones" } }
-    Component { id: historyView; PendingListView { title: "History" } }
-    Component { id: safeView; PendingListView { title: "Safe Score" } }
+    Component { id: grewView; GrewListView {} }
+    Component { id: duplicatesView; DuplicateListView {} }
+    Component { id: compareView; CompareListView {} }
+    Component { id: largestView; LargestListView {} }
+    Component { id: aliasesView; AliasListView {} }
+    Component { id: cloudView; CloudListView {} }
+    Component { id: clonesView; CloneListView {} }
+    Component { id: historyView; HistoryListView {} }
+    Component { id: safeView; SafeListView {} }
 }

@@ -51,28 +51,27 @@ Item {
 
         function test_oneContentPerMode_data() {
             return [
-                { tag: "treemap", title: "" },
-                { tag: "list", title: "List Wins" },
-                { tag: "grew", title: "Grew" },
-                { tag: "duplicates", title: "Duplicates" },
-                { tag: "compare", title: "Compare" },
-                { tag: "largest", title: "Largest" },
-                { tag: "aliases", title: "Broken Aliases" },
-                { tag: "cloud", title: "Cloud Only" },
-                { tag: "clones", title: "APFS Clones" },
-                { tag: "history", title: "History" },
-                { tag: "safe", title: "Safe Score" }
+                { tag: "treemap", view: "TreemapSlot" },
+                { tag: "list", view: "PendingListView", title: "List Wins" },
+                { tag: "grew", view: "GrewListView" },
+                { tag: "duplicates", view: "DuplicateListView" },
+                { tag: "compare", view: "CompareListView" },
+                { tag: "largest", view: "LargestListView" },
+                { tag: "aliases", view: "AliasListView" },
+                { tag: "cloud", view: "CloudListView" },
+                { tag: "clones", view: "CloneListView" },
+                { tag: "history", view: "HistoryListView" },
+                { tag: "safe", view: "SafeListView" }
             ]
         }
         function test_oneContentPerMode(data) {
             ScanSession.vizMode = data.tag
             const content = item("modeContent").item
             verify(content)
-            const title = findChild(content, "pendingTitle")
-            if (data.title === "")
-                verify(findChild(content, "canvasLoader"))
-            else
-                compare(title.text, data.title)
+            // An object's text starts with its QML type's name.
+            verify(String(content).startsWith(data.view + "_"), String(content))
+            if (data.title)
+                compare(findChild(content, "pendingTitle").text, data.title)
             // The header and its kind bar belong to the treemap alone.
             compare(item("headerLoader").active, data.tag === "treemap")
         }
