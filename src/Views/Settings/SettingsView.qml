@@ -67,6 +67,7 @@ ScrollView {
                     Layout.fillWidth: true
                     spacing: 10
                     Text {
+                        objectName: "excludePath"
                         Layout.fillWidth: true
                         text: excludeRow.modelData
                         color: OstrelTheme.ink

@@ -1,20 +1,37 @@
 // SPDX-License-Identifier: MIT
 #include "Views/Shell/OstrelApp.hpp"
 
+#include "App/Access/AccessController.hpp"
 #include "App/Desktop/OstrelQuor.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "App/Shell/AppDelegate.hpp"
 #include "App/Shell/SingleInstance.hpp"
+#include "Platform/Launcher.hpp"
 #include "Views/Shell/TrayIcon.hpp"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QQmlComponent>
 #include <QTimer>
 
 OstrelApp::OstrelApp(SingleInstance& instance, QObject* parent)
     : QObject(parent)
     , instance_(instance) {
-    // In the order the application's state comes to be: the model (which restores the
-    // last map), the settings object, then the delegate, which reads the login item.
+    // In the order the application's state comes to be: the access check (which may show
+    // its gate at once), the model (which restores the last map), the settings object,
+    // then the delegate, which reads the login item.
+    AccessConfig access;
+    // The new instance must find the single-instance lock free; should it not start, this
+    // one keeps running and takes the lock back.
+    access.launch = [&instance] {
+        instance.release();
+        const bool started = Launcher::startDetached(
+            {QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), {}, {}});
+        if (!started) instance.claim();
+        return started;
+    };
+    access_ = std::make_unique<AccessController>(std::move(access));
+    AccessController::setShared(access_.get());
     session_ = std::make_unique<ScanSession>(SessionConfig{});
     ScanSession::setShared(session_.get());
     OstrelQuor::shared();
@@ -36,6 +53,7 @@ OstrelApp::~OstrelApp() {
         delete root;
     AppDelegate::setShared(nullptr);
     ScanSession::setShared(nullptr);
+    AccessController::setShared(nullptr);
 }
 
 bool OstrelApp::start() {

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <memory>
 
+class AccessController;
 class AppDelegate;
 class ScanSession;
 class SingleInstance;
@@ -36,12 +37,14 @@ public:
     // Brings the Settings window to the front, made anew unless it is open.
     void showSettings();
 
+    AccessController& access() const { return *access_; }
     ScanSession& session() const { return *session_; }
     AppDelegate& delegate() const { return *delegate_; }
     QQmlApplicationEngine& engine() { return engine_; }
 
 private:
     SingleInstance& instance_;
+    std::unique_ptr<AccessController> access_;
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<AppDelegate> delegate_;
     QQmlApplicationEngine engine_;

@@ -87,6 +87,23 @@ Item {
             tryVerify(() => !login.checked)
         }
 
+        function test_excludedFoldersAreListedAndRemoved() {
+            const window = openWindow()
+            const longPath = testSupport.homePath() + "/" + "a-very-long-folder-name/".repeat(12) + "end"
+            testSupport.answerFolderPanel(longPath)
+            mouseClick(control(window, "addExclude"))
+            compare(ScanSession.excludes, [longPath])
+            verify(!control(window, "noExcludes").visible)
+            const row = control(window, "exclude")
+            const path = findChild(row, "excludePath")
+            compare(path.lineCount, 1)
+            tryVerify(() => path.truncated)
+            shoot(window, "settings-excluded")
+            mouseClick(control(window, "removeExclude"))
+            compare(ScanSession.excludes, [])
+            tryVerify(() => control(window, "noExcludes").visible)
+        }
+
         function test_aRefusedFlipShowsTheTruth() {
             const toggle = findChild(stubborn, "stubbornSwitch")
             mouseClick(toggle)

@@ -85,6 +85,22 @@ Item {
             compare(ScanSession.selected.length, 0)
         }
 
+        function test_selectAllGoesToTheFieldWhileItHasTheFocus() {
+            verify(testSupport.mapFixture() !== "")
+            verify(item("command10").enabled) // Select All Visible
+            verify(!item("command6").enabled) // Go Back at the top
+            field.forceActiveFocus()
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            compare(field.selectedText, field.text)
+            compare(ScanSession.selected.length, 0)
+            elsewhere.forceActiveFocus()
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            compare(ScanSession.selected.length, ScanSession.current.childCount)
+            ScanSession.selectNodes([], false)
+            testSupport.clearMap()
+            verify(!item("command10").enabled)
+        }
+
         function test_menusShowTheCommandsAndTheirState() {
             compare(item("command0").text, "Search Files…")
             compare(item("command14").text, "Move Focused to Trash")
