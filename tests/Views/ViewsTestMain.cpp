@@ -6,6 +6,7 @@
 #include "Engine/System/UserDirs.hpp"
 
 #include "Apps/AppsFixture.hpp"
+#include "Assistant/AIHubFixture.hpp"
 #include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
@@ -177,6 +178,8 @@ public slots:
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        ai_ = std::make_unique<AIHubFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
         ocr_ = std::make_unique<OcrFixture>(defaults_);
         engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
@@ -185,6 +188,7 @@ public slots:
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        ai_.reset();
         ocr_.reset();
     }
 
@@ -196,6 +200,7 @@ private:
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<AIHubFixture> ai_;
     std::unique_ptr<OcrFixture> ocr_;
 };
 

@@ -167,7 +167,7 @@ Rectangle {
         objectName: "assistantLayer"
         anchors.fill: parent
         active: ScanSession.aiOpen
-        sourceComponent: pendingAssistant
+        sourceComponent: AIHubOverlay {}
     }
 
     // 6. The screenshot inbox.
@@ -207,13 +207,6 @@ Rectangle {
         id: pendingGate
         PendingOverlay {
             objectName: "pendingAccessGate"
-        }
-    }
-    Component {
-        id: pendingAssistant
-        PendingOverlay {
-            objectName: "pendingAssistant"
-            onDismissed: ScanSession.aiOpen = false
         }
     }
 }
