@@ -124,6 +124,22 @@ public:
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
 
+    // Files for the search in the test's home folder, made once: three that hold
+    // "report" (one a folder) and one in a hidden folder. Gives the home folder.
+    Q_INVOKABLE QString makeSearchTree() {
+        const std::string home = UserDirs::home();
+        for (const char* file : {"/Documents/report-2024.txt", "/Documents/Quarterly Report.pdf",
+                                 "/.cache/report.txt", "/Music/song.mp3"})
+            Fixture::writeText(home + file, "some text");
+        Fixture::makeDirs(home + "/Reports");
+        return QString::fromStdString(home);
+    }
+    Q_INVOKABLE QStringList openedPaths() const {
+        QStringList paths;
+        for (const std::string& path : services_.opened)
+            paths.append(QString::fromStdString(path));
+        return paths;
+    }
     // A monitor whose every sample is the same: CPU 70 + 40, 12 of 16 GiB in use, the disk
     // 75 % full, no battery, 512 B/s down, and `processes` processes (at most 3); each
     // sample takes `delayMs`.

@@ -133,7 +133,7 @@ Rectangle {
                 objectName: "searchLayer"
                 anchors.fill: parent
                 active: ScanSession.searchOpen
-                sourceComponent: pendingSearch
+                sourceComponent: SearchOverlay {}
             }
         }
     }
@@ -195,13 +195,6 @@ Rectangle {
     Component {
         id: pulsePane
         PulseView {}
-    }
-    Component {
-        id: pendingSearch
-        PendingOverlay {
-            objectName: "pendingSearch"
-            onDismissed: ScanSession.searchOpen = false
-        }
     }
     Component {
         id: pendingGate
