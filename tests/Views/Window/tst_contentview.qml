@@ -316,6 +316,12 @@ Item {
             waitForRendering(content)
             wait(400)
             grabImage(content).save(path)
+
+            ScanSession.pane = "apps"
+            ScanSession.searchOpen = true
+            waitForRendering(content)
+            wait(400)
+            grabImage(content).save(testSupport.shotPath("main-window-search"))
         }
     }
 }
