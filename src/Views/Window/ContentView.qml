@@ -17,7 +17,7 @@ Rectangle {
     // showGate also brings up the gate) and startIfAllowed() on `screenshots`. The
     // application's own objects unless a test gives recording doubles.
     property QtObject diskFigures: ScanSession
-    property QtObject access: pendingAccessController
+    property QtObject access: AccessController
     property QtObject screenshots: ScreenshotOCR
     // Whose `state` becoming Qt.ApplicationActive runs the activation hook.
     property QtObject application: Qt.application
@@ -29,6 +29,10 @@ Rectangle {
         content.diskFigures.refreshDisk()
         content.access.refresh()
         content.screenshots.startIfAllowed()
+    }
+    function focusPane() {
+        if (!ScanSession.searchOpen && !ScanSession.aiOpen && !ScanSession.ocrOpen)
+            pane.forceActiveFocus()
     }
     function becameActive() {
         content.access.refresh()
@@ -58,16 +62,15 @@ Rectangle {
         }
     }
     Connections {
+        // A closed overlay hands the keys back to the pane.
+        target: ScanSession
+        function onSearchOpenChanged() { content.focusPane() }
+        function onAiOpenChanged() { content.focusPane() }
+        function onOcrOpenChanged() { content.focusPane() }
+    }
+    Connections {
         target: GlobalHotKey
         function onQuickSearch() { ScanSession.searchOpen = true }
-    }
-
-    QtObject {
-        // Stands for the access controller until it is built: access is always granted.
-        id: pendingAccessController
-        objectName: "pendingAccessController"
-        readonly property bool showGate: false
-        function refresh() {}
     }
 
     // 1. The main column.
@@ -96,10 +99,8 @@ Rectangle {
         anchors.top: breadcrumbs.bottom
         anchors.bottom: parent.bottom
 
-        Item {
-            // Stands for the sidebar until it is built.
+        SidebarView {
             id: sidebar
-            objectName: "pendingSidebar"
             anchors.left: parent.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
@@ -124,8 +125,11 @@ Rectangle {
             clip: true
 
             Loader {
+                id: pane
                 objectName: "pane"
                 anchors.fill: parent
+                // The pane takes the keys (the map's space bar) whenever no overlay has them.
+                focus: true
                 sourceComponent: ScanSession.pane === "apps" ? appsPane
                                : ScanSession.pane === "monitor" ? pulsePane : mapPane
             }
@@ -159,7 +163,7 @@ Rectangle {
         objectName: "gateLayer"
         anchors.fill: parent
         active: content.access.showGate
-        sourceComponent: pendingGate
+        sourceComponent: AccessGateView {}
     }
 
     // 5. The assistant.
@@ -183,10 +187,7 @@ Rectangle {
 
     Component {
         id: mapPane
-        Item {
-            // Stands for the map pane until it is built.
-            objectName: "pendingDiskMap"
-        }
+        DiskMapView {}
     }
     Component {
         id: appsPane
@@ -195,11 +196,5 @@ Rectangle {
     Component {
         id: pulsePane
         PulseView {}
-    }
-    Component {
-        id: pendingGate
-        PendingOverlay {
-            objectName: "pendingAccessGate"
-        }
     }
 }

@@ -16,6 +16,7 @@ ApplicationWindow {
 
     ContentView {
         anchors.fill: parent
+        focus: true
     }
     QuickLookWindow {}
 }

@@ -265,7 +265,7 @@ Item {
             verify(pane.item.monitor, "the monitor pane")
             pane.item.objectName = "firstPulse"
             ScanSession.pane = "map"
-            compare(pane.item.objectName, "pendingDiskMap")
+            compare(pane.item.objectName, "diskMapView")
             ScanSession.pane = "monitor"
             verify(pane.item.monitor)
             verify(pane.item.objectName !== "firstPulse")
