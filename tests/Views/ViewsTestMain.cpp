@@ -6,6 +6,7 @@
 #include "Engine/System/UserDirs.hpp"
 
 #include "Apps/AppsFixture.hpp"
+#include "Reclaim/ReclaimFixture.hpp"
 #include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
@@ -146,6 +147,8 @@ public slots:
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        reclaim_ = std::make_unique<ReclaimFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("reclaimFixture"), reclaim_.get());
         ocr_ = std::make_unique<OcrFixture>(defaults_);
         engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
@@ -154,6 +157,7 @@ public slots:
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        reclaim_.reset();
         ocr_.reset();
     }
 
@@ -165,6 +169,7 @@ private:
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<ReclaimFixture> reclaim_;
     std::unique_ptr<OcrFixture> ocr_;
 };
 

@@ -146,6 +146,9 @@ public:
     Q_INVOKABLE void undoTrash();
     Q_INVOKABLE void zipThenTrash(const QVariantList& nodes);
     void zipThenTrashNodes(const std::vector<NodePtr>& nodes);
+    // Replaces the batch "Put Back Last Trash" restores; for moves made outside the session
+    // (the reclaim list) and for emptying the Trash, which leaves nothing to put back.
+    void setLastTrashed(std::vector<TrashedItem> items);
 
     Q_INVOKABLE void compareWithFolder();
     Q_INVOKABLE void startWatch();
@@ -331,7 +334,6 @@ private:
     void setDeltas(std::vector<ScanDelta> deltas);
     void setVolumes(std::vector<VolumeMount> volumes);
     void setRecents(std::vector<std::string> recents);
-    void setLastTrashed(std::vector<TrashedItem> items);
     void clearSelection();
     void setExcludesAndStore(std::vector<std::string> excludes);
     // Inverts one switch of the filter with that id and stores all filters; nothing for an
