@@ -122,14 +122,24 @@ void ReclaimRows::setRows(std::vector<ReclaimRow> rows, const std::set<std::stri
 }
 
 void ReclaimRows::setPicked(const std::set<std::string>& picked) {
+    // One signal per run of changed lines: Select All may change thousands at once.
+    int first = -1;
+    const auto flush = [&](int end) {
+        if (first < 0) return;
+        emit dataChanged(index(first), index(end - 1), {PickedRole});
+        first = -1;
+    };
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const char now =
             rows_[i].kind == ReclaimRow::Kind::candidate && picked.count(rows_[i].path);
-        if (now == picked_[i]) continue;
+        if (now == picked_[i]) {
+            flush(static_cast<int>(i));
+            continue;
+        }
         picked_[i] = now;
-        const QModelIndex at = index(static_cast<int>(i));
-        emit dataChanged(at, at, {PickedRole});
+        if (first < 0) first = static_cast<int>(i);
     }
+    flush(count());
 }
 
 QString ReclaimRows::keyOf(const std::string& path) {

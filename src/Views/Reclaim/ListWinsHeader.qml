@@ -53,8 +53,8 @@ Item {
                 text: "Select items and move them to Trash. Nothing is deleted automatically."
                 color: OstrelTheme.muted
                 font.pixelSize: 11
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
+                // One line whatever is beside it, so the header keeps its height when the
+                // move button comes and goes.
                 elide: Text.ElideRight
             }
         }

@@ -19,6 +19,7 @@ ListView {
     leftMargin: 20
     rightMargin: 20
     boundsBehavior: Flickable.StopAtBounds
+    reuseItems: true
     model: body.controller.rows
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
@@ -45,8 +46,22 @@ ListView {
     }
 
     delegate: ReclaimLine {
+        id: line
         width: body.width - body.leftMargin - body.rightMargin
         controller: body.controller
         onEmptyTrashAsked: body.emptyTrashAsked()
+        onMenuAsked: {
+            rowMenu.key = line.key
+            rowMenu.popup()
+        }
+    }
+
+    // One menu for every row, made once.
+    ReclaimRowMenu {
+        id: rowMenu
+        objectName: "reclaimRowMenu"
+        property string key: ""
+        onShowOnMap: body.controller.showOnMap(rowMenu.key)
+        onReveal: body.controller.reveal(rowMenu.key)
     }
 }

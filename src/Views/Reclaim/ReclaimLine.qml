@@ -20,6 +20,7 @@ Item {
     required property bool picked
     required property int gap
     signal emptyTrashAsked()
+    signal menuAsked()
 
     implicitHeight: line.gap + (loader.item ? loader.item.implicitHeight : 0)
 
@@ -70,6 +71,7 @@ Item {
             trashAction: line.trashAction
             picked: line.picked
             onEmptyTrashAsked: line.emptyTrashAsked()
+            onMenuAsked: line.menuAsked()
         }
     }
     Component {

@@ -53,6 +53,14 @@ Item {
         function header(view, name) {
             return findChild(view, name)
         }
+        // Saves a picture of the view when the run asks for pictures.
+        function shoot(view, name) {
+            const path = testSupport.shotPath(name)
+            if (path === "")
+                return
+            waitForRendering(view)
+            grabImage(view).save(path)
+        }
 
         function test_sectionsInOrder() {
             const view = makeView(0, true)
@@ -135,6 +143,17 @@ Item {
             mouseClick(findChild(sheet.contentItem, "reclaimConfirmEmptyButton"))
             tryCompare(findChild(view, "reclaimFreed"), "message", "Emptied Trash — freed ~1.2 GB.", 10000)
             compare(reclaimFixture.emptied(), before + 1)
+
+            tryVerify(() => !view.controller.loading)
+            mouseClick(findChild(lineItem(view, indexOf(view, "Hugging Face models")), "winRowTick"))
+            mouseClick(findChild(lineItem(view, indexOf(view, "npm cache")), "winRowTick"))
+            const body = findChild(view, "reclaimBody")
+            body.positionViewAtBeginning()
+            shoot(view, "reclaim-list")
+            body.positionViewAtIndex(indexOf(view, "In this scan"), ListView.Beginning)
+            shoot(view, "reclaim-list-scan")
+            body.positionViewAtEnd()
+            shoot(view, "reclaim-list-end")
         }
 
         function test_clicksShowOnMapOrReveal() {
@@ -143,33 +162,21 @@ Item {
             const trash = lineItem(view, indexOf(view, "Trash"))
             mouseClick(trash, trash.width - 40, trash.height / 2)
             compare(reclaimFixture.revealed().pop(), "/home/reclaim-fixture/.local/share/Trash")
+            // The context menu: "Show on map", then "Reveal in Finder".
+            const menu = findChild(view, "reclaimRowMenu")
+            const pip = lineItem(view, indexOf(view, "pip cache"))
+            mouseClick(pip, pip.width - 40, pip.height / 2, Qt.RightButton)
+            tryVerify(() => menu.opened)
+            compare(menu.count, 2)
+            compare(menu.itemAt(0).text, "Show on map")
+            compare(menu.itemAt(1).text, "Reveal in Finder")
+            mouseClick(menu.itemAt(1))
+            compare(reclaimFixture.revealed().pop(), "/home/reclaim-fixture/.cache/pip")
+            tryVerify(() => !menu.visible)
+
             const zig = lineItem(view, indexOf(view, "zig-cache"))
             mouseClick(zig, zig.width - 40, zig.height / 2)
             compare(reclaimFixture.vizMode(), "treemap")
-        }
-
-        function test_screenshot() {
-            const path = testSupport.shotPath("reclaim-list")
-            if (path === "")
-                skip("MERVANE_SHOTS is not set")
-            const view = makeView(1, true)
-            mouseClick(findChild(lineItem(view, indexOf(view, "pip cache")), "winRowTick"))
-            mouseClick(header(view, "reclaimMove"))
-            tryVerify(() => view.controller.error !== "" && !view.controller.loading, 10000)
-            view.controller.emptyTrash()
-            tryVerify(() => view.controller.lastFreed !== "" && !view.controller.loading, 10000)
-            mouseClick(findChild(lineItem(view, indexOf(view, "Hugging Face models")), "winRowTick"))
-            mouseClick(findChild(lineItem(view, indexOf(view, "npm cache")), "winRowTick"))
-            findChild(view, "reclaimBody").positionViewAtBeginning()
-            waitForRendering(view)
-            grabImage(view).save(path)
-            const body = findChild(view, "reclaimBody")
-            body.positionViewAtIndex(indexOf(view, "In this scan"), ListView.Beginning)
-            waitForRendering(view)
-            grabImage(view).save(path.replace(".png", "-scan.png"))
-            body.positionViewAtEnd()
-            waitForRendering(view)
-            grabImage(view).save(path.replace(".png", "-end.png"))
         }
     }
 }
