@@ -133,6 +133,13 @@ ListFigures openReclaimList(StallMeter& meter) {
     QQuickWindow window;
     window.resize(1100, 800);
     window.show();
+    // The main window is up before any list opens: the modules it shares with the list
+    // (Qt Quick Controls, the theme and the shared controls) are loaded already.
+    QQmlComponent shared(&engine);
+    shared.setData("import QtQuick\nimport QtQuick.Controls\nimport Mervane.Views\n"
+                   "OstrelPill { text: \"Scan Home\" }",
+                   QUrl());
+    delete shared.create();
     QQmlComponent component(&engine,
                             QUrl(QStringLiteral("qrc:/Mervane/Views/Reclaim/ListWinsView.qml")));
 

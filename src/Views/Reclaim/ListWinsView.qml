@@ -56,22 +56,13 @@ Rectangle {
         onEmptyTrashAsked: confirmEmpty.open()
     }
 
-    ActionSheet {
+    // Made when first asked for: most openings of the list never need it.
+    Loader {
         id: confirmEmpty
-        objectName: "reclaimConfirmEmpty"
-        heading: "Empty the Trash?"
-        message: "Everything in the Trash is deleted for good. This can't be undone."
-        symbol: "trash"
-        symbolColor: OstrelTheme.error
-
-        ActionSheetButton {
-            objectName: "reclaimConfirmEmptyButton"
-            text: "Empty Trash"
-            role: "destructive"
-            onClicked: {
-                view.controller.emptyTrash()
-                confirmEmpty.close()
-            }
+        function open() {
+            if (!item)
+                setSource("EmptyTrashSheet.qml", { controller: view.controller })
+            item.open()
         }
     }
 }

@@ -56,12 +56,19 @@ ListView {
         }
     }
 
-    // One menu for every row, made once.
-    ReclaimRowMenu {
+    // One menu for every row, made at the first right click.
+    Loader {
         id: rowMenu
-        objectName: "reclaimRowMenu"
         property string key: ""
-        onShowOnMap: body.controller.showOnMap(rowMenu.key)
-        onReveal: body.controller.reveal(rowMenu.key)
+        active: false
+        sourceComponent: ReclaimRowMenu {
+            objectName: "reclaimRowMenu"
+            onShowOnMap: body.controller.showOnMap(rowMenu.key)
+            onReveal: body.controller.reveal(rowMenu.key)
+        }
+        function popup() {
+            active = true
+            item.popup()
+        }
     }
 }

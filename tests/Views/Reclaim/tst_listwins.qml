@@ -54,12 +54,12 @@ Item {
             return findChild(view, name)
         }
         // Saves a picture of the view when the run asks for pictures.
-        function shoot(view, name) {
+        function shoot(item, name) {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(view)
-            grabImage(view).save(path)
+            waitForRendering(item)
+            grabImage(item).save(path)
         }
 
         function test_sectionsInOrder() {
@@ -131,15 +131,16 @@ Item {
         function test_emptyTrashAsksFirst() {
             const view = makeView(0, true)
             const before = reclaimFixture.emptied()
-            const sheet = findChild(view, "reclaimConfirmEmpty")
             mouseClick(findChild(lineItem(view, indexOf(view, "Trash")), "winRowEmptyTrash"))
-            tryVerify(() => sheet.opened)
+            let sheet = null
+            tryVerify(() => (sheet = findChild(view, "reclaimConfirmEmpty")) !== null && sheet.opened)
             mouseClick(findChild(sheet.contentItem, "sheetCancel"))
             tryVerify(() => !sheet.visible)
             compare(reclaimFixture.emptied(), before)
 
             mouseClick(findChild(lineItem(view, indexOf(view, "Trash")), "winRowEmptyTrash"))
             tryVerify(() => sheet.opened)
+            shoot(root.Window.contentItem, "reclaim-empty-trash")
             mouseClick(findChild(sheet.contentItem, "reclaimConfirmEmptyButton"))
             tryCompare(findChild(view, "reclaimFreed"), "message", "Emptied Trash — freed ~1.2 GB.", 10000)
             compare(reclaimFixture.emptied(), before + 1)
@@ -163,10 +164,10 @@ Item {
             mouseClick(trash, trash.width - 40, trash.height / 2)
             compare(reclaimFixture.revealed().pop(), "/home/reclaim-fixture/.local/share/Trash")
             // The context menu: "Show on map", then "Reveal in Finder".
-            const menu = findChild(view, "reclaimRowMenu")
             const pip = lineItem(view, indexOf(view, "pip cache"))
             mouseClick(pip, pip.width - 40, pip.height / 2, Qt.RightButton)
-            tryVerify(() => menu.opened)
+            let menu = null
+            tryVerify(() => (menu = findChild(view, "reclaimRowMenu")) !== null && menu.opened)
             compare(menu.count, 2)
             compare(menu.itemAt(0).text, "Show on map")
             compare(menu.itemAt(1).text, "Reveal in Finder")
