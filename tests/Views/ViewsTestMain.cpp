@@ -6,6 +6,7 @@
 #include "Engine/System/UserDirs.hpp"
 
 #include "Apps/AppsFixture.hpp"
+#include "Assistant/AIHubFixture.hpp"
 #include "Reclaim/ReclaimFixture.hpp"
 #include "Screenshots/OcrFixture.hpp"
 
@@ -73,6 +74,10 @@ public:
     }
     Q_INVOKABLE QStringList copiedTexts() const { return services_.copied; }
     Q_INVOKABLE int revealCount() const { return static_cast<int>(services_.revealed.size()); }
+    Q_INVOKABLE QString lastRevealed() const {
+        return services_.revealed.empty() ? QString()
+                                          : QString::fromStdString(services_.revealed.back());
+    }
 
     // Queues three items of 1,024, 2,048 and 3,072 bytes, the last with a long name.
     Q_INVOKABLE void fillQueue() {
@@ -94,6 +99,22 @@ public:
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
 
+    // Files for the search in the test's home folder, made once: three that hold
+    // "report" (one a folder) and one in a hidden folder. Gives the home folder.
+    Q_INVOKABLE QString makeSearchTree() {
+        const std::string home = UserDirs::home();
+        for (const char* file : {"/Documents/report-2024.txt", "/Documents/Quarterly Report.pdf",
+                                 "/.cache/report.txt", "/Music/song.mp3"})
+            Fixture::writeText(home + file, "some text");
+        Fixture::makeDirs(home + "/Reports");
+        return QString::fromStdString(home);
+    }
+    Q_INVOKABLE QStringList openedPaths() const {
+        QStringList paths;
+        for (const std::string& path : services_.opened)
+            paths.append(QString::fromStdString(path));
+        return paths;
+    }
     // A monitor whose every sample is the same: CPU 70 + 40, 12 of 16 GiB in use, the disk
     // 75 % full, no battery, 512 B/s down, and `processes` processes (at most 3); each
     // sample takes `delayMs`.
@@ -149,6 +170,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
         reclaim_ = std::make_unique<ReclaimFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("reclaimFixture"), reclaim_.get());
+        ai_ = std::make_unique<AIHubFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
         ocr_ = std::make_unique<OcrFixture>(defaults_);
         engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
@@ -158,6 +181,7 @@ public slots:
         session_.reset();
         apps_.reset();
         reclaim_.reset();
+        ai_.reset();
         ocr_.reset();
     }
 
@@ -170,6 +194,7 @@ private:
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
     std::unique_ptr<ReclaimFixture> reclaim_;
+    std::unique_ptr<AIHubFixture> ai_;
     std::unique_ptr<OcrFixture> ocr_;
 };
 

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWindow>
@@ -22,27 +21,6 @@ namespace {
 std::optional<std::string> localPath(const QString& chosen) {
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
-}
-
-// A file URI of the path's exact bytes: every byte but the unreserved ones and "/"
-// percent-encoded, so names that are not UTF-8 survive.
-QString fileUri(const std::string& path) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QString uri = QStringLiteral("file://");
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
-                           byte == '_' || byte == '~' || byte == '/';
-        if (plain) {
-            uri += QLatin1Char(c);
-        } else {
-            uri += QLatin1Char('%');
-            uri += QLatin1Char(hex[byte >> 4]);
-            uri += QLatin1Char(hex[byte & 15]);
-        }
-    }
-    return uri;
 }
 
 // The desktop's opener (xdg-open) with the path's exact bytes; Qt's opener when there
@@ -57,8 +35,30 @@ void openWithDefault(const std::string& path) {
 } // namespace
 
 DesktopServices& DesktopServices::shared() {
-    static DesktopServices services;
+    static DesktopServices services(QDBusConnection::sessionBus());
     return services;
+}
+
+DesktopServices::DesktopServices(QDBusConnection bus)
+    : bus_(std::move(bus)) {}
+
+QString DesktopServices::fileUri(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QString uri = QStringLiteral("file://");
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            uri.append(QLatin1Char(c));
+        } else {
+            uri.append(QLatin1Char('%'));
+            uri.append(QLatin1Char(hex[byte >> 4]));
+            uri.append(QLatin1Char(hex[byte & 15]));
+        }
+    }
+    return uri;
 }
 
 std::optional<std::string> DesktopServices::chooseFolder(const QString& prompt,
@@ -86,17 +86,21 @@ std::optional<std::string> DesktopServices::chooseSaveLocation(const QString& su
 }
 
 void DesktopServices::reveal(const std::string& path) {
+    const std::string absolute = PathResolve::absolute(path);
+    const std::string folder = PathResolve::deletingLastComponent(absolute);
+    if (!bus_.isConnected()) {
+        openWithDefault(folder);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{fileUri(path)} << QString();
+    call << QStringList{fileUri(absolute)} << QString();
     // Asked without waiting: the main thread never blocks on the bus. Without a file
     // manager that answers, the folder holding the item opens instead.
-    auto* watcher =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 3000));
-    const std::string folder = PathResolve::deletingLastComponent(path);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, 3000), &context_);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_,
                      [folder](QDBusPendingCallWatcher* finished) {
                          if (finished->isError()) openWithDefault(folder);
                          finished->deleteLater();

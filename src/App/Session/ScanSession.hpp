@@ -264,6 +264,8 @@ public:
     QString badgeLabel() const { return badgeText(disk_.usedPercent); }
     // The Dock badge's text: the used percentage rounded to a whole number, then "%".
     static QString badgeText(double usedPercent);
+    // The one message shown at start when the stored defaults could not be used.
+    static QString loadProblemMessage(const DefaultsStore::LoadProblem& problem);
     bool restoring() const { return restoring_; }
 
     // Waits (processing events) until no background work of the session is pending.
@@ -406,6 +408,7 @@ private:
     QTimer* watchTimer_ = nullptr;
     std::optional<FolderSnapshot> watchBaseline_;
     std::optional<QDateTime> scanStarted_;
-    std::string mapRoot_;           // the root text of the map on screen
-    std::int64_t stackVersion_ = 0; // grows whenever the stack changes
+    std::string mapRoot_;             // the root text of the map on screen
+    std::int64_t stackVersion_ = 0;   // grows whenever the stack changes
+    std::int64_t compareVersion_ = 0; // grows with every comparison started
 };

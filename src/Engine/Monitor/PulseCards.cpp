@@ -2,6 +2,7 @@
 #include "Engine/Monitor/PulseCards.hpp"
 
 #include "Engine/Tree/Format.hpp"
+#include "Engine/Tree/StorageGauge.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,9 +52,7 @@ Usage memory(const PulseSnapshot& snapshot) {
 }
 
 Rgba diskTint(double usedPercent) {
-    if (usedPercent >= 90) return Theme::error;
-    if (usedPercent >= 75) return Theme::warning;
-    return Theme::success;
+    return StorageGauge::statusColor(usedPercent);
 }
 
 Usage disk(const DiskUsage& disk) {

@@ -15,8 +15,9 @@ Item {
     implicitWidth: frame.implicitWidth + 28
     implicitHeight: Math.max(130, frame.implicitHeight + 28)
 
-    PulseCardLook {
+    OstrelCardModifier {
         anchors.fill: parent
+        strokeOpacity: 0.08
     }
 
     ColumnLayout {
@@ -30,7 +31,8 @@ Item {
         RowLayout {
             spacing: 6
             Layout.fillWidth: true
-            PulseSymbol {
+            OstrelSymbol {
+                size: 11
                 name: card.symbol
                 color: card.tint
             }

@@ -12,8 +12,9 @@ Item {
     required property PulseMonitor monitor
     implicitHeight: content.implicitHeight + 28
 
-    PulseCardLook {
+    OstrelCardModifier {
         anchors.fill: parent
+        strokeOpacity: 0.08
     }
 
     ColumnLayout {
@@ -27,11 +28,10 @@ Item {
         RowLayout {
             spacing: 6
             Layout.fillWidth: true
-            PulseSymbol {
+            OstrelSymbol {
                 name: "list.bullet"
                 color: OstrelTheme.ink
-                implicitWidth: 12
-                implicitHeight: 12
+                size: 12
             }
             Text {
                 text: "Top Resource Processes"

@@ -14,11 +14,10 @@ ColumnLayout {
 
     RowLayout {
         spacing: 4
-        PulseSymbol {
+        OstrelSymbol {
             name: column.symbol
             color: column.tint
-            implicitWidth: 10
-            implicitHeight: 10
+            size: 10
         }
         Text {
             text: column.label

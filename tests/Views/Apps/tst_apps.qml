@@ -72,7 +72,7 @@ Item {
             compare(rows.count, 3)
             tryVerify(() => rows.itemAtIndex(1) !== null)
             mouseClick(findChild(rows.itemAtIndex(1), "leftoverReveal"))
-            verify(appsFixture.revealed().pop().endsWith("/.cache/org.ostrel.Notes"))
+            verify(testSupport.lastRevealed().endsWith("/.cache/org.ostrel.Notes"))
             verify(!findChild(view, "appsHint").visible)
         }
 
