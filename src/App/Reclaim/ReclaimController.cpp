@@ -68,6 +68,11 @@ ReclaimController::ReclaimController(ReclaimConfig config, QObject* parent)
 
 ReclaimController::~ReclaimController() {
     post_->close();
+    // A list closed while its move runs still leaves that batch to put back.
+    if (moveResult_.valid()) {
+        const std::vector<TrashedItem>& moved = moveResult_.get().items;
+        if (!moved.empty()) session_.setLastTrashed(moved);
+    }
 }
 
 void ReclaimController::background(std::function<std::function<void()>()> compute) {
@@ -228,9 +233,15 @@ void ReclaimController::trashSelected() {
             sizes.push_back(std::move(candidate));
     setPickedPaths({});
     setMoving(true);
-    background([this, paths, sizes]() -> std::function<void()> {
-        auto result = std::make_shared<Trash::MoveResult>(Trash::moveManyRecording(paths));
-        return [result, sizes, this] { afterMove(result->items, result->errors.size(), sizes); };
+    auto move = std::make_shared<std::packaged_task<Trash::MoveResult()>>(
+        [paths] { return Trash::moveManyRecording(paths); });
+    moveResult_ = move->get_future().share();
+    background([this, move, result = moveResult_, sizes]() -> std::function<void()> {
+        (*move)();
+        return [this, result, sizes] {
+            moveResult_ = {};
+            afterMove(result.get().items, result.get().errors.size(), sizes);
+        };
     });
 }
 

@@ -4,12 +4,14 @@
 #include "App/Reclaim/ReclaimRows.hpp"
 #include "App/Session/MainThreadPost.hpp"
 #include "Engine/Reclaim/ReclaimSelection.hpp"
+#include "Platform/Trash.hpp"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,7 +48,8 @@ struct ReclaimConfig {
 // Lives on the main thread; loads, moves and thinning run on the global thread pool and
 // come back to it. Of overlapping loads the one started last counts, and a load started
 // before a move or an emptying finished is dropped. Results for a controller that is gone
-// are dropped (a move still runs to its end).
+// are dropped, but one destroyed while its move runs waits for the move and leaves its
+// batch in the session's `lastTrashed`.
 class ReclaimController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -114,6 +117,7 @@ public:
 
     // Waits (processing events) until no background work is pending. For tests.
     bool waitForIdle(int timeoutMs = 30000);
+    int pendingJobs() const { return pending_; }
 
 signals:
     void loadingChanged();
@@ -153,6 +157,8 @@ private:
     std::uint64_t loadsStarted_ = 0;
     std::uint64_t loadShown_ = 0;   // the newest load applied
     std::uint64_t staleBefore_ = 0; // loads up to this number started before a change
+
+    std::shared_future<Trash::MoveResult> moveResult_; // the move under way, if any
 
     ReclaimRows rows_;
     ReclaimLists lists_;

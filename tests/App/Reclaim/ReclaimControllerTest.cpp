@@ -194,6 +194,18 @@ private slots:
         QCOMPARE(h.controller->error(), QStringLiteral("1 item(s) couldn't be moved to Trash."));
     }
 
+    void aClosedListStillRecordsItsMove() {
+        Harness h;
+        const std::string file = h.file(".npm/_cacache/blob", 10);
+        h.probe->set({place("npm", file, 10)});
+        h.load();
+        h.controller->selectAll();
+        h.controller->trashSelected();
+        h.controller.reset();
+        QCOMPARE(h.session->lastTrashedItems().size(), 1u);
+        QCOMPARE(h.session->lastTrashedItems()[0].original, file);
+    }
+
     void overlappingCandidatesCountAndMoveOnce() {
         Harness h;
         const std::string gradle = h.home.home() + "/.gradle";
@@ -270,7 +282,7 @@ private slots:
         h.controller->trashSelected();
         QTRY_COMPARE(h.probe->calls(), 7); // the move's reload
         h.probe->release(6);
-        QTest::qWait(50);
+        QTRY_COMPARE(h.controller->pendingJobs(), 1); // 6 is back, 7 is not
         QVERIFY(h.controller->loading());
         QCOMPARE(h.controller->lists().probes[0].path, moved); // still the list before
         h.probe->release(7);
