@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "App/Reclaim/ReclaimController.hpp"
 
-#include "App/Actions/TrashEmptier.hpp"
 #include "App/Session/QtConvert.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "App/Session/SessionServices.hpp"
@@ -13,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
 
@@ -29,7 +27,6 @@ ReclaimConfig withDefaults(ReclaimConfig config) {
         config.largeOld = [] { return BigWinsEngine::largeOld(UserDirs::home()); };
     if (!config.snapshots) config.snapshots = [] { return BigWinsEngine::localSnapshotCount(); };
     if (!config.thin) config.thin = [] { return std::string(); };
-    if (!config.emptier) config.emptier = &TrashEmptier::shared();
     return config;
 }
 
@@ -55,14 +52,15 @@ ReclaimController::ReclaimController(ReclaimConfig config, QObject* parent)
     : QObject(parent)
     , config_(withDefaults(std::move(config)))
     , session_(*config_.session)
-    , emptier_(*config_.emptier)
     , post_(std::make_shared<MainThreadPost>(this)) {
     connect(&session_, &ScanSession::scanRootChanged, this, &ReclaimController::load);
     connect(&session_, &ScanSession::emptyFoldersChanged, this, [this] {
         setPickedPaths(picked_);
         rebuildRows();
     });
-    connect(&emptier_, &TrashEmptier::runningChanged, this, &ReclaimController::emptyingChanged);
+    connect(&session_, &ScanSession::emptyingTrashChanged, this,
+            &ReclaimController::emptyingChanged);
+    connect(&session_, &ScanSession::trashEmptied, this, &ReclaimController::trashEmptied);
     rebuildRows();
 }
 
@@ -90,10 +88,10 @@ void ReclaimController::background(std::function<std::function<void()>()> comput
 
 bool ReclaimController::waitForIdle(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
-    while ((pending_ > 0 || emptier_.running()) && !deadline.hasExpired())
+    while ((pending_ > 0 || session_.emptyingTrash()) && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
-    return pending_ == 0 && !emptier_.running();
+    return pending_ == 0 && !session_.emptyingTrash();
 }
 
 // ---------------------------------------------------------------- loading
@@ -270,24 +268,27 @@ void ReclaimController::afterMove(const std::vector<TrashedItem>& moved, std::si
 // ---------------------------------------------------------------- Trash and snapshots
 
 bool ReclaimController::emptying() const {
-    return emptier_.running();
+    return session_.emptyingTrash();
 }
 
 void ReclaimController::emptyTrash() {
+    if (session_.emptyingTrash()) return;
     std::int64_t trashBytes = 0;
     for (const ReclaimItem& item : lists_.probes)
         if (ReclaimEngine::isTrashAction(item.id)) trashBytes = item.bytes;
-    emptier_.empty([self = QPointer(this), trashBytes](bool emptied) {
-        if (self) self->afterEmptying(emptied, trashBytes);
-    });
+    emptyingFor_ = trashBytes;
+    session_.emptyTrash();
 }
 
-void ReclaimController::afterEmptying(bool emptied, std::int64_t trashBytes) {
-    if (emptied)
-        setLastFreed(QStringLiteral("Emptied Trash — freed ~") + bytesText(trashBytes) +
-                     QStringLiteral("."));
-    else
-        setError(QStringLiteral("The Trash couldn't be emptied completely."));
+void ReclaimController::trashEmptied(bool emptied) {
+    if (emptyingFor_) {
+        if (emptied)
+            setLastFreed(QStringLiteral("Emptied Trash — freed ~") + bytesText(*emptyingFor_) +
+                         QStringLiteral("."));
+        else
+            setError(QStringLiteral("The Trash couldn't be emptied completely."));
+        emptyingFor_.reset();
+    }
     reloadAfterChange();
 }
 

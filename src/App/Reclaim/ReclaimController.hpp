@@ -13,12 +13,12 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class ScanSession;
-class TrashEmptier;
 
 // What a reclaim list is built with; empty fields take the application's own. The
 // functions run on a worker thread.
@@ -31,7 +31,6 @@ struct ReclaimConfig {
     // Thins local snapshots and returns what the tool printed; this platform has none to
     // thin, so nothing runs and the text is empty.
     std::function<std::string()> thin;
-    TrashEmptier* emptier = nullptr; // TrashEmptier::shared()
 };
 
 // The state of one reclaim list: what can be won back (the catalogue's cache places, the
@@ -88,7 +87,8 @@ public:
     // become the session's `lastTrashed` and the success banner; failures the error
     // banner. Nothing moved keeps the earlier `lastTrashed` and success banner.
     Q_INVOKABLE void trashSelected();
-    // Empties the Trash for good through the shared emptier; ask the user first.
+    // Empties the Trash for good through the session's one emptying (ScanSession::
+    // emptyTrash); ask the user first. Says whether it worked when the run is back.
     Q_INVOKABLE void emptyTrash();
     // Thins local snapshots off the main thread, then shows what the tool said.
     Q_INVOKABLE void thinSnapshots();
@@ -134,7 +134,8 @@ private:
     void applyLoad(std::uint64_t number, ReclaimLists lists);
     void afterMove(const std::vector<TrashedItem>& moved, std::size_t failed,
                    const std::vector<ReclaimSelection::Candidate>& sizes);
-    void afterEmptying(bool emptied, std::int64_t trashBytes);
+    // Any emptying of the Trash (this list's or the sidebar's) changes the Trash row.
+    void trashEmptied(bool emptied);
     // Loads started until now no longer count; a fresh one starts.
     void reloadAfterChange();
     void setLoading(bool loading);
@@ -151,12 +152,12 @@ private:
 
     ReclaimConfig config_;
     ScanSession& session_;
-    TrashEmptier& emptier_;
     std::shared_ptr<MainThreadPost> post_;
     int pending_ = 0;
     std::uint64_t loadsStarted_ = 0;
     std::uint64_t loadShown_ = 0;   // the newest load applied
     std::uint64_t staleBefore_ = 0; // loads up to this number started before a change
+    std::optional<std::int64_t> emptyingFor_; // the Trash row's bytes when this list asked
 
     std::shared_future<Trash::MoveResult> moveResult_; // the move under way, if any
 

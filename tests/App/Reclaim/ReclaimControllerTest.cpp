@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "App/Reclaim/ReclaimController.hpp"
-#include "App/Actions/TrashEmptier.hpp"
 #include "Engine/Tree/Format.hpp"
+#include "Platform/Trash.hpp"
 
 #include "AppTest.hpp"
 #include "SessionFixture.hpp"
 #include "support/IsolatedHome.hpp"
+#include "support/TmpfsMount.hpp"
 
 #include <QtTest>
 #include <condition_variable>
@@ -60,17 +61,16 @@ private:
 };
 
 // A reclaim list over its own session and a scripted probe, in an isolated home whose
-// trash takes the moves. The Trash is "emptied" by `emptyWorks`.
+// trash takes the moves; emptying the Trash empties `trashFolders` only.
 struct Harness {
     IsolatedHome home;
     SessionFixture fixture;
-    std::unique_ptr<ScanSession> session = fixture.make();
+    std::vector<std::string> trashFolders{home.trash()};
+    std::unique_ptr<ScanSession> session = makeSession();
     std::shared_ptr<ScriptedProbe> probe = std::make_shared<ScriptedProbe>();
     std::vector<LargeOldFile> largeOld;
     std::int64_t snapshots = 0;
     std::string thinSays;
-    bool emptyWorks = true;
-    TrashEmptier emptier{*session, [this] { return emptyWorks; }};
     std::unique_ptr<ReclaimController> controller;
 
     Harness() {
@@ -80,8 +80,14 @@ struct Harness {
         config.largeOld = [this] { return largeOld; };
         config.snapshots = [this] { return snapshots; };
         config.thin = [this] { return thinSays; };
-        config.emptier = &emptier;
         controller = std::make_unique<ReclaimController>(config);
+    }
+    std::unique_ptr<ScanSession> makeSession() {
+        SessionConfig config = fixture.config();
+        config.trashFolders = [this] { return trashFolders; };
+        auto made = std::make_unique<ScanSession>(config);
+        made->waitForIdle();
+        return made;
     }
     void load() {
         controller->load();
@@ -293,22 +299,38 @@ private slots:
 
     void emptyTrashSaysWhetherItWorked() {
         Harness h;
+        Fixture::writeFile(h.home.home() + "/old.bin", 4096);
+        QVERIFY(Trash::moveRecording(h.home.home() + "/old.bin"));
         h.probe->set({place("trash", h.home.trash(), 3 * 1048576)});
         h.load();
         QSignalSpy emptying(h.controller.get(), &ReclaimController::emptyingChanged);
+        const int loads = h.probe->calls();
         h.controller->emptyTrash();
         QVERIFY(h.controller->emptying());
         QVERIFY(h.controller->waitForIdle());
         QCOMPARE(h.controller->lastFreed(), QStringLiteral("Emptied Trash — freed ~3.0 MB."));
         QCOMPARE(h.controller->error(), QString());
         QCOMPARE(emptying.count(), 2);
+        QCOMPARE(h.probe->calls(), loads + 1);
+        QVERIFY(!Fixture::exists(h.home.trash() + "/files/old.bin"));
 
-        h.emptyWorks = false;
+        // The sidebar's emptying reloads the list but says nothing in it.
+        h.session->emptyTrash();
+        QVERIFY(h.controller->waitForIdle());
+        QCOMPARE(h.probe->calls(), loads + 2);
+        QCOMPARE(h.controller->error(), QString());
+
+        // Something the Trash cannot remove: a file system mounted inside it.
+        TempDir stuck;
+        Fixture::makeDirs(stuck / "files/mounted");
+        Fixture::makeDirs(stuck / "info");
+        TmpfsMount mount(stuck / "files/mounted");
+        if (!mount.isMounted()) QSKIP("cannot mount a tmpfs here");
+        h.trashFolders = {stuck.path()};
         h.controller->emptyTrash();
         QVERIFY(h.controller->waitForIdle());
         QCOMPARE(h.controller->lastFreed(), QStringLiteral("Emptied Trash — freed ~3.0 MB."));
-        QCOMPARE(h.controller->error(),
-                 QStringLiteral("The Trash couldn't be emptied completely."));
+        QCOMPARE(h.controller->error(), QStringLiteral("The Trash couldn't be emptied completely."));
     }
 
     void snapshotsAndThinning() {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "App/Actions/TrashEmptier.hpp"
 #include "App/Reclaim/ReclaimController.hpp"
 #include "App/Session/ScanSession.hpp"
 
@@ -12,14 +11,13 @@
 #include <QObject>
 #include <QSignalSpy>
 #include <QStringList>
-#include <atomic>
 #include <memory>
 
 // Reclaim lists for the view tests, over a session of their own whose map is a small
 // project tree: build-artefact folders of three categories (two of one category) and 120
 // empty folders (15 in each of 8: a scan keeps 80 children of a folder). The cache
 // places, large files and snapshots are made up; nothing they name exists, so nothing
-// can move. The Trash "empties" without touching anything.
+// can move. Emptying the Trash empties a trash folder of the fixture's own.
 class ReclaimFixture : public QObject {
     Q_OBJECT
 
@@ -49,7 +47,6 @@ public:
         };
         config.snapshots = [snapshots] { return std::int64_t(snapshots); };
         config.thin = [] { return std::string(); };
-        config.emptier = emptier_.get();
         return new ReclaimController(config); // owned by QML
     }
     Q_INVOKABLE QStringList revealed() const {
@@ -58,7 +55,8 @@ public:
             paths.append(QString::fromStdString(path));
         return paths;
     }
-    Q_INVOKABLE int emptied() const { return emptied_; }
+    // Whether the fixture's trash has been emptied.
+    Q_INVOKABLE bool emptied() const { return !Fixture::exists(trash_ / "files/old.bin"); }
     Q_INVOKABLE QString projectPath() const { return QString::fromStdString(project_.path()); }
     Q_INVOKABLE QString vizMode() const { return session_ ? session_->vizModeText() : QString(); }
 
@@ -76,22 +74,20 @@ private:
         config.defaults = &defaults_;
         config.supportDir = support_.path();
         config.services = &services_;
+        Fixture::writeFile(trash_ / "files/old.bin", 4096);
+        Fixture::writeText(trash_ / "info/old.bin.trashinfo", "[Trash Info]\n");
+        config.trashFolders = [trash = trash_.path()] { return std::vector<std::string>{trash}; };
         session_ = std::make_unique<ScanSession>(config);
         session_->waitForIdle();
         QSignalSpy applied(session_.get(), &ScanSession::scanApplied);
         session_->scanPath(project_.path());
         applied.wait(20000);
-        emptier_ = std::make_unique<TrashEmptier>(*session_, [this] {
-            ++emptied_;
-            return true;
-        });
     }
 
     TempDir support_;
     TempDir project_;
+    TempDir trash_;
     MemoryDefaults defaults_;
     ScriptedServices services_;
     std::unique_ptr<ScanSession> session_;
-    std::unique_ptr<TrashEmptier> emptier_;
-    std::atomic<int> emptied_ = 0;
 };

@@ -130,20 +130,19 @@ Item {
 
         function test_emptyTrashAsksFirst() {
             const view = makeView(0, true)
-            const before = reclaimFixture.emptied()
             mouseClick(findChild(lineItem(view, indexOf(view, "Trash")), "winRowEmptyTrash"))
             let sheet = null
             tryVerify(() => (sheet = findChild(view, "reclaimConfirmEmpty")) !== null && sheet.opened)
             mouseClick(findChild(sheet.contentItem, "sheetCancel"))
             tryVerify(() => !sheet.visible)
-            compare(reclaimFixture.emptied(), before)
+            verify(!reclaimFixture.emptied())
 
             mouseClick(findChild(lineItem(view, indexOf(view, "Trash")), "winRowEmptyTrash"))
             tryVerify(() => sheet.opened)
             shoot(root.Window.contentItem, "reclaim-empty-trash")
             mouseClick(findChild(sheet.contentItem, "reclaimConfirmEmptyButton"))
             tryCompare(findChild(view, "reclaimFreed"), "message", "Emptied Trash — freed ~1.2 GB.", 10000)
-            compare(reclaimFixture.emptied(), before + 1)
+            verify(reclaimFixture.emptied())
 
             tryVerify(() => !view.controller.loading)
             mouseClick(findChild(lineItem(view, indexOf(view, "Hugging Face models")), "winRowTick"))
