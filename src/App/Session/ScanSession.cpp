@@ -118,6 +118,7 @@ void ScanSession::restoreLastMap() {
 void ScanSession::applyRestored(SessionWork::Restored restored) {
     // A scan that finished first has the newer map.
     if (!stack_.empty()) return;
+    setFocused(NodeRef());
     setStack({restored.derived.tree});
     mapRoot_ = restored.root;
     if (status_ != ScanStatus::scanning) {
@@ -225,6 +226,9 @@ void ScanSession::applyScanResult(const std::shared_ptr<ScanJob>& job,
     ScanStore::pushRecent(job->root, defaults_, 5);
     setRecents(defaults_.stringList("ostrel.recents").value_or(std::vector<std::string>{}));
     setVolumes(std::move(persisted.volumes));
+    // The focused node belongs to the map on screen; the focused-item commands must never
+    // act on an item of an earlier map.
+    setFocused(NodeRef());
     setStack({tree});
     mapRoot_ = job->root;
     setStatus(ScanStatus::complete);
