@@ -8,7 +8,7 @@
 //   mervane-canvasbench [RUNS] [--out FILE]
 //   mervane-canvasbench --shot FILE [--scan FOLDER]   renders the canvas to a PNG, of a
 //                      scan of FOLDER (default: the generated tree), with a selection and
-//                      the pointer over a tile
+//                      the pointer over a tile, and to FILE-marquee with a marquee drag
 #include "ScanShapedTree.hpp"
 
 #include "App/Session/ScanSession.hpp"
@@ -179,7 +179,21 @@ int shot(const std::string& file, const std::string& folder, ScanSession& sessio
     session.selectNodeList(picked, false);
     stage.move(QPointF(stage.canvas->width() * 0.42, stage.canvas->height() * 0.38));
     const QImage image = stage.window->grabWindow();
-    if (!image.save(QString::fromStdString(file))) {
+    // The same with a marquee drag in progress, beside it.
+    const QPointF from = stage.canvas->mapToScene(QPointF(stage.canvas->width() * 0.55, 60));
+    const QPointF to = from + QPointF(260, 180);
+    const auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, stage.window->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(stage.window.get(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    const QImage dragging = stage.window->grabWindow();
+    mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QString marqueeFile = QString::fromStdString(file);
+    marqueeFile.insert(marqueeFile.lastIndexOf(QLatin1Char('.')), QStringLiteral("-marquee"));
+    if (!image.save(QString::fromStdString(file)) || !dragging.save(marqueeFile)) {
         std::fprintf(stderr, "could not write %s\n", file.c_str());
         return 1;
     }

@@ -82,16 +82,56 @@ std::optional<DefaultsStore::Value> fromJson(const json& j) {
     return std::nullopt;
 }
 
+// Whether the arrays and objects of a JSON text nest deeper than `limit`: checked before
+// parsing, because decoding, keeping and writing back an entry all recurse into it.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Defaults::Defaults(std::string filePath)
     : filePath_(std::move(filePath)) {
+    load();
     writer_ = std::thread([this] { writerLoop(); });
-    const auto contents = AtomicFile::read(filePath_);
-    if (!contents) return;
+}
+
+void Defaults::load() {
+    AtomicFile::ReadFailure failure = AtomicFile::ReadFailure::missing;
+    const auto contents = AtomicFile::read(filePath_, kMaxBytes, &failure);
+    const auto unusable = [this](bool keptUnread) {
+        loadProblem_ = LoadProblem{keptUnread, filePath_};
+        keepAside_ = !keptUnread;
+    };
+    if (!contents) {
+        if (failure != AtomicFile::ReadFailure::missing)
+            unusable(failure == AtomicFile::ReadFailure::unreadable);
+        return;
+    }
+    if (nestsDeeperThan(*contents, kMaxNesting)) {
+        unusable(false);
+        return;
+    }
     const json document = json::parse(*contents, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        fileWasUnreadable_ = true;
+        unusable(false);
         return;
     }
     for (const auto& [key, stored] : document.items()) {
@@ -166,14 +206,20 @@ void Defaults::writerLoop() {
         wake_.wait(lock, [this] { return stopping_ || written_ != changes_; });
         if (written_ == changes_ && stopping_) return;
         const std::uint64_t version = changes_;
+        // A file we could not read may hold everything the user set: never replace it.
+        if (loadProblem_ && loadProblem_->keptUnread) {
+            written_ = version;
+            done_.notify_all();
+            continue;
+        }
         const std::string text = render();
-        const bool keepAside = fileWasUnreadable_;
-        fileWasUnreadable_ = false;
+        const bool keepAside = keepAside_;
+        keepAside_ = false;
         lock.unlock();
         const std::size_t slash = filePath_.rfind('/');
         if (slash != std::string::npos && slash > 0)
             AtomicFile::makeFolders(filePath_.substr(0, slash));
-        // Keep what we could not read rather than write over it.
+        // Keep what we could not use rather than write over it.
         if (keepAside) std::rename(filePath_.c_str(), (filePath_ + ".bad").c_str());
         AtomicFile::write(filePath_, text);
         lock.lock();

@@ -12,11 +12,18 @@
 // User defaults kept in one JSON file ($XDG_CONFIG_HOME/Ostrel/defaults.json), read
 // once and written whole and atomically after each change. Writes happen on a thread of
 // the store's own, so a caller on the main thread never waits for the disk; changes
-// made in quick succession are written once. A missing or unreadable file reads as
-// empty; an unreadable one is kept aside as "defaults.json.bad" before the first write,
-// so nothing in it is lost. Thread-safe.
+// made in quick succession are written once. A missing file reads as empty. A file
+// that exists but cannot be read reads as empty and is never written over: changes then
+// stay in memory. One that reads but holds no usable defaults (not a JSON object, nested
+// deeper than kMaxNesting, larger than kMaxBytes) reads as empty and is kept aside as
+// "defaults.json.bad" before the first write, so nothing in it is lost. loadProblem()
+// tells either case. Thread-safe.
 class Defaults final : public DefaultsStore {
 public:
+    // Far above what the application stores (a few kilobytes).
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+    static constexpr int kMaxNesting = 64;
+
     explicit Defaults(std::string filePath);
     ~Defaults() override; // writes what is pending
 
@@ -27,6 +34,7 @@ public:
     std::optional<Value> value(const std::string& key) const override;
     void setValue(const std::string& key, const Value& value) override;
     void removeValue(const std::string& key) override;
+    std::optional<LoadProblem> loadProblem() const override { return loadProblem_; }
 
     const std::string& filePath() const { return filePath_; }
 
@@ -34,6 +42,7 @@ public:
     void flush();
 
 private:
+    void load();         // before the writer starts
     void scheduleSave(); // with mutex_ held
     void writerLoop();
     std::string render() const; // with mutex_ held
@@ -42,9 +51,10 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
     std::map<std::string, std::string> foreign_; // entries of other types, written back as read
-    bool fileWasUnreadable_ = false;
-    std::uint64_t changes_ = 0; // grows with every change
-    std::uint64_t written_ = 0; // the change count last written
+    std::optional<LoadProblem> loadProblem_;     // set once, before the writer runs
+    bool keepAside_ = false;                     // the bad file still to be moved aside
+    std::uint64_t changes_ = 0;                  // grows with every change
+    std::uint64_t written_ = 0;                  // the change count last written
     bool stopping_ = false;
     std::condition_variable wake_;
     std::condition_variable done_;

@@ -3,6 +3,7 @@
 
 #include "Engine/Store/AtomicFile.hpp"
 #include "Engine/System/PathResolve.hpp"
+#include "Platform/FileMoves.hpp"
 #include "Platform/Launcher.hpp"
 #include "Platform/TrashContents.hpp"
 #include "Platform/TrashFolders.hpp"
@@ -46,27 +47,12 @@ std::string withoutTrailingSlashes(std::string path) {
     return path;
 }
 
-// The absolute path of `path` for the record: doubled slashes and "." parts dropped.
-std::string absolute(const std::string& path) {
-    std::string full = path;
-    if (full.empty() || full.front() != '/') {
-        char* cwd = ::getcwd(nullptr, 0);
-        full = std::string(cwd ? cwd : "") + "/" + path;
-        std::free(cwd);
-    }
-    std::string out;
-    std::size_t start = 0;
-    while (start < full.size()) {
-        std::size_t end = full.find('/', start);
-        if (end == std::string::npos) end = full.size();
-        if (const std::string_view part(full.data() + start, end - start);
-            !part.empty() && part != ".") {
-            out += '/';
-            out += part;
-        }
-        start = end + 1;
-    }
-    return out.empty() ? "/" : out;
+// The path a record names for the item `name` of `folder`: the folder's real absolute
+// path, links and "." and ".." resolved as the system resolves them, then the name. A
+// folder that no longer exists is resolved as far as it does.
+std::string recordedPath(const std::string& folder, const std::string& name) {
+    const std::string real = PathResolve::resolvingSymlinks(folder);
+    return real == "/" ? "/" + name : real + "/" + name;
 }
 
 // A long name is cut, at a character boundary when it is UTF-8, so that its
@@ -79,18 +65,7 @@ std::string trashBaseName(const std::string& name) {
     return name.substr(0, cut);
 }
 
-// rename(2) that never replaces what is at `to`.
-bool renameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) {
-    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without the flag: check, then move.
-    struct stat info {};
-    if (::fstatat(toFolder, to, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::renameat(fromFolder, from, toFolder, to) == 0;
-}
+using FileMoves::renameNoReplace;
 
 bool writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -161,7 +136,7 @@ std::optional<TrashedItem> moveRecording(const std::string& path) {
         if (::stat((*trash + part).c_str(), &own) == 0 && isSameFile(own, item))
             return std::nullopt;
     }
-    const std::string record = TrashInfo::text(absolute(trimmed), std::time(nullptr));
+    const std::string record = TrashInfo::text(recordedPath(folder, name), std::time(nullptr));
     const auto trashPath = place(*trash, folderFd.get(), name, record);
     if (!trashPath) return std::nullopt;
     return TrashedItem{path, *trashPath};
@@ -189,7 +164,10 @@ bool putBack(const TrashedItem& item) {
     // The trash may have been emptied and the name given to another item since.
     const auto record = AtomicFile::read(infoPath);
     const std::string target = withoutTrailingSlashes(item.original);
-    if (!record || TrashInfo::originalPath(*record) != absolute(target)) return false;
+    if (!record ||
+        TrashInfo::originalPath(*record) != recordedPath(PathResolve::deletingLastComponent(target),
+                                                         PathResolve::lastComponent(target)))
+        return false;
 
     AtomicFile::makeFolders(PathResolve::deletingLastComponent(target));
     struct stat occupant {};

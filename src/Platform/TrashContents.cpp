@@ -20,19 +20,84 @@ std::vector<std::string> namesIn(DirReader& folder) {
     return names;
 }
 
-bool removeEntry(const DirReader& folder, const std::string& name, dev_t device);
+// Descriptors kept open on the way down; folders above them are opened again through
+// ".." when the walk climbs back.
+constexpr std::size_t kOpenLevels = 64;
 
-// Everything below the folder `name` of `parent`, then the folder itself.
-bool removeFolder(const DirReader& parent, const std::string& name, const struct stat& info) {
+bool isSameFile(int fd, const struct stat& expected) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && info.st_dev == expected.st_dev &&
+           info.st_ino == expected.st_ino;
+}
+
+// One folder on the way down: its names are read once, when it is entered.
+struct Level {
+    std::string name; // in the folder above
+    struct stat info;
+    std::optional<DirReader> reader; // closed when the folder lies far above the bottom
+    std::vector<std::string> names;
+    std::size_t next = 0;
+    bool removed = true; // everything below it is gone so far
+};
+
+// Opens the folder `name` of `parentFd` and reads its names; nothing when it cannot be
+// opened or is no longer the folder `info` describes.
+std::optional<Level> enter(int parentFd, const std::string& name, const struct stat& info) {
     // Trashed folders may be read-only (module caches are); the owner may open them up.
     if ((info.st_mode & S_IRWXU) != S_IRWXU && info.st_uid == ::geteuid())
-        ::fchmodat(parent.fd(), name.c_str(), (info.st_mode & 07777) | S_IRWXU, 0);
-    auto folder = DirReader::open(parent.fd(), name.c_str());
-    if (!folder) return false;
-    bool removed = true;
-    for (const std::string& child : namesIn(*folder))
-        removed = removeEntry(*folder, child, info.st_dev) && removed;
-    return removed && ::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR) == 0;
+        ::fchmodat(parentFd, name.c_str(), (info.st_mode & 07777) | S_IRWXU, 0);
+    auto reader = DirReader::open(parentFd, name.c_str());
+    if (!reader || !isSameFile(reader->fd(), info)) return std::nullopt;
+    Level level{name, info, std::move(reader), {}, 0, true};
+    level.names = namesIn(*level.reader);
+    return level;
+}
+
+// Everything below the folder `name` of `top`, then the folder itself, depth first. The
+// walk keeps its own list of levels instead of recursing, and holds at most
+// kOpenLevels descriptors, so a chain of any depth is removed. A folder whose descriptor
+// was let go is opened again through ".." of its child, and the walk stops unless that
+// is still the same folder: something moved, and nothing is removed blindly.
+bool removeFolder(const DirReader& top, const std::string& name, const struct stat& info) {
+    std::vector<Level> levels;
+    if (auto first = enter(top.fd(), name, info))
+        levels.push_back(std::move(*first));
+    else
+        return false;
+    while (true) {
+        Level& level = levels.back();
+        if (level.next < level.names.size()) {
+            const std::string child = level.names[level.next++];
+            const auto childInfo = level.reader->statEntry(child.c_str());
+            if (!childInfo) continue; // already gone
+            if (!S_ISDIR(childInfo->st_mode)) {
+                if (::unlinkat(level.reader->fd(), child.c_str(), 0) != 0) level.removed = false;
+                continue;
+            }
+            // A file system mounted inside the trash is not the trash's to delete.
+            auto below = childInfo->st_dev == info.st_dev
+                             ? enter(level.reader->fd(), child, *childInfo)
+                             : std::nullopt;
+            if (!below) {
+                level.removed = false;
+                continue;
+            }
+            levels.push_back(std::move(*below));
+            if (levels.size() > kOpenLevels) levels[levels.size() - kOpenLevels - 1].reader.reset();
+            continue;
+        }
+        Level done = std::move(levels.back());
+        levels.pop_back();
+        if (levels.empty())
+            return done.removed && ::unlinkat(top.fd(), done.name.c_str(), AT_REMOVEDIR) == 0;
+        Level& up = levels.back();
+        if (!up.reader) {
+            up.reader = DirReader::open(done.reader->fd(), "..");
+            if (!up.reader || !isSameFile(up.reader->fd(), up.info)) return false;
+        }
+        if (!done.removed || ::unlinkat(up.reader->fd(), done.name.c_str(), AT_REMOVEDIR) != 0)
+            up.removed = false;
+    }
 }
 
 bool removeEntry(const DirReader& folder, const std::string& name, dev_t device) {

@@ -2,8 +2,12 @@
 #include "Platform/Defaults.hpp"
 
 #include "support/TempDir.hpp"
+#include "support/WithoutPrivileges.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +84,53 @@ TEST(Defaults, UnreadableFileIsKeptAsideNotOverwritten) {
     defaults.flush();
     EXPECT_EQ(Fixture::readText(file + ".bad"), "{ this is not json");
     EXPECT_EQ(Defaults(file).stringList("ostrel.pins"), (DefaultsStore::StringList{"/x"}));
+}
+
+TEST(Defaults, UnusableContentIsKeptAsideAndTold) {
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    // One entry nested far too deep, and a sparse file claiming 100 GB.
+    const std::string deep = "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const bool sparse : {false, true}) {
+        Fixture::writeText(file, sparse ? "" : deep);
+        if (sparse) {
+            ASSERT_EQ(::truncate(file.c_str(), off_t{100} << 30), 0);
+        }
+        Defaults defaults(file);
+        EXPECT_FALSE(defaults.value("x"));
+        const auto problem = defaults.loadProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_FALSE(problem->keptUnread);
+        EXPECT_EQ(problem->path, file);
+        defaults.setValue("ostrel.pins", DefaultsStore::StringList{"/x"});
+        defaults.flush();
+        struct stat aside {};
+        ASSERT_EQ(::stat((file + ".bad").c_str(), &aside), 0);
+        EXPECT_EQ(aside.st_size, sparse ? off_t{100} << 30 : static_cast<off_t>(deep.size()));
+        EXPECT_EQ(Defaults(file).stringList("ostrel.pins"), (DefaultsStore::StringList{"/x"}));
+    }
+    EXPECT_FALSE(Defaults(dir / "missing.json").loadProblem());
+}
+
+TEST(Defaults, AFileThatCannotBeReadIsNeverReplaced) {
+    // As after one run with sudo: the file belongs to root, mode 0600.
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string file = dir / "defaults.json";
+    Fixture::writeText(file, R"({"ostrel.pins":["/mine"]})");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const auto result = withoutPrivileges([&] {
+        Defaults defaults(file);
+        const auto problem = defaults.loadProblem();
+        defaults.setValue("ostrel.recents", DefaultsStore::StringList{"/r"});
+        defaults.flush();
+        return problem && problem->keptUnread && problem->path == file &&
+               defaults.stringList("ostrel.recents") == DefaultsStore::StringList{"/r"};
+    });
+    if (!result) GTEST_SKIP() << "cannot run without privileges here";
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(Fixture::readText(file), R"({"ostrel.pins":["/mine"]})");
+    EXPECT_FALSE(Fixture::exists(file + ".bad"));
 }
 
 TEST(Defaults, EntriesOfForeignTypesSurviveWrites) {

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +64,63 @@ TEST(TrashContents, WhatCannotBeRemovedKeepsItsRecord) {
     EXPECT_FALSE(Fixture::exists(home.trash() + "/info/gone.trashinfo"));
     EXPECT_TRUE(Fixture::exists(home.trash() + "/info/mount point.trashinfo"));
     EXPECT_EQ(TrashContents::count({home.trash()}), 1);
+}
+
+// A chain of `depth` folders below `top`, too deep for one path, a file at the bottom.
+void makeChain(const std::string& top, int depth) {
+    Fixture::makeDirs(top);
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+        ::mkdirat(fd, "d", 0755);
+        const int below = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = below;
+    }
+    ASSERT_GE(fd, 0);
+    ::close(::openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ::close(fd);
+}
+
+// Runs `work` on a thread with a stack of `bytes`, as a worker thread may have.
+void onSmallStack(std::size_t bytes, void (*work)(void*), void* argument) {
+    struct Call {
+        void (*work)(void*);
+        void* argument;
+    } call{work, argument};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    ASSERT_EQ(::pthread_create(
+                  &thread, &attributes,
+                  [](void* c) -> void* {
+                      static_cast<Call*>(c)->work(static_cast<Call*>(c)->argument);
+                      return nullptr;
+                  },
+                  &call),
+              0);
+    ::pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST(TrashContents, EmptiesAChainOfFoldersDeeperThanAStackHolds) {
+    IsolatedHome home;
+    TempDir work;
+    makeChain(work / "deep", 6000);
+    ASSERT_TRUE(Trash::moveRecording(work / "deep"));
+    struct Run {
+        std::string trash;
+        bool emptied = false;
+    } run{home.trash()};
+    onSmallStack(
+        2 << 20,
+        [](void* r) {
+            auto* run = static_cast<Run*>(r);
+            run->emptied = TrashContents::removeAll({run->trash});
+        },
+        &run);
+    EXPECT_TRUE(run.emptied);
+    EXPECT_EQ(TrashContents::count({home.trash()}), 0);
 }
 
 TEST(TrashFolders, MountPointsOfRealFileSystems) {

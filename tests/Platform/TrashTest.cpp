@@ -190,18 +190,33 @@ TEST_F(TrashTest, RelativePathsAndLongNames) {
     ASSERT_EQ(longName.size(), 255u);
     Fixture::writeText(work / longName, "long");
     Fixture::writeText(work / "relative.txt", "rel");
+    Fixture::writeText(work / "up.txt", "up");
+    Fixture::writeText(work / "real/linked.txt", "linked");
+    Fixture::makeDirs(work / "real/inner");
+    Fixture::makeDirs(work / "sub");
+    Fixture::symlink(work / "real/inner", work / "sub/alias");
     char* previous = ::getcwd(nullptr, 0);
-    ASSERT_EQ(::chdir(work.path().c_str()), 0);
-    const auto relative = Trash::moveRecording("./relative.txt");
-    const auto item = Trash::moveRecording(longName);
+    ASSERT_EQ(::chdir((work / "sub").c_str()), 0);
+    const auto relative = Trash::moveRecording(".//../relative.txt");
+    const auto up = Trash::moveRecording("../sub/../up.txt");
+    // ".." after a link leads where the link's target leads.
+    const auto linked = Trash::moveRecording("alias/../linked.txt");
+    const auto item = Trash::moveRecording("../" + longName);
+    const bool upBack = up && Trash::putBack(*up);
     ASSERT_EQ(::chdir(previous), 0);
     std::free(previous);
 
-    ASSERT_TRUE(relative && item);
-    EXPECT_EQ(relative->original, "./relative.txt");
+    ASSERT_TRUE(relative && up && linked && item);
+    EXPECT_EQ(relative->original, ".//../relative.txt");
     EXPECT_EQ(TrashInfo::originalPath(Fixture::readText(infoOf(*relative))), work / "relative.txt");
+    EXPECT_EQ(TrashInfo::originalPath(Fixture::readText(infoOf(*linked))),
+              work / "real/linked.txt");
+    EXPECT_TRUE(upBack);
+    EXPECT_EQ(Fixture::readText(work / "up.txt"), "up");
+    EXPECT_TRUE(Trash::putBack({work / "real/linked.txt", linked->trashPath}));
+    EXPECT_EQ(Fixture::readText(work / "real/linked.txt"), "linked");
     EXPECT_EQ(item->trashPath, home.trash() + "/files/" + std::string(236, 'n'));
-    EXPECT_EQ(item->original, longName);
+    EXPECT_EQ(item->original, "../" + longName);
     EXPECT_TRUE(Trash::putBack({work / longName, item->trashPath}));
     EXPECT_EQ(Fixture::readText(work / longName), "long");
 }

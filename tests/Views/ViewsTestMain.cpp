@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: MIT
+#include "App/Monitor/PulseMonitor.hpp"
+#include "App/Session/QtConvert.hpp"
 #include "App/Session/ScanSession.hpp"
+#include "Engine/System/PathResolve.hpp"
+#include "Engine/System/UserDirs.hpp"
 
 #include "Apps/AppsFixture.hpp"
+#include "Assistant/AIHubFixture.hpp"
+#include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
 #include "support/TempDir.hpp"
 
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+#include <sys/stat.h>
 
 Q_IMPORT_QML_PLUGIN(Mervane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
@@ -20,8 +29,54 @@ Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
 class TestSupport : public QObject {
     Q_OBJECT
 public:
-    explicit TestSupport(ScanSession& session)
-        : session_(session) {}
+    TestSupport(ScanSession& session, ScriptedServices& services)
+        : session_(session)
+        , services_(services) {}
+
+    // A node made by hand, for the dialogs; its name is the path's last component.
+    Q_INVOKABLE QVariant makeNode(const QString& path, bool isDir) const {
+        const std::string bytes = path.toStdString();
+        return QVariant::fromValue(NodeRef(
+            std::make_shared<const DiskNode>(DiskNode{PathResolve::lastComponent(bytes),
+                                                      bytes,
+                                                      4096,
+                                                      isDir,
+                                                      isDir ? FileKind::folder : FileKind::other,
+                                                      {},
+                                                      std::nullopt})));
+    }
+    Q_INVOKABLE QString homePath() const { return QString::fromStdString(UserDirs::home()); }
+    Q_INVOKABLE bool exists(const QString& path) const {
+        return Fixture::exists(path.toStdString());
+    }
+    // A file with `text` in the tests' own folder; its path.
+    Q_INVOKABLE QString writeText(const QString& name, const QString& text) const {
+        const std::string path = files_ / name.toStdString();
+        Fixture::writeText(path, text.toStdString());
+        return QString::fromStdString(path);
+    }
+    // A PNG of `width` x `height` in bands of the theme's folder colours; its path.
+    Q_INVOKABLE QString writeImage(const QString& name, int width, int height) const {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                image.setPixelColor(
+                    x, y, toQColor(Theme::folderPalette[(x * 15 / width + y * 3 / height) % 15]));
+        const QString path = QString::fromStdString(files_ / name.toStdString());
+        image.save(path);
+        return path;
+    }
+    Q_INVOKABLE QString makeFifo(const QString& name) const {
+        const std::string path = files_ / name.toStdString();
+        ::mkfifo(path.c_str(), 0600);
+        return QString::fromStdString(path);
+    }
+    Q_INVOKABLE QStringList copiedTexts() const { return services_.copied; }
+    Q_INVOKABLE int revealCount() const { return static_cast<int>(services_.revealed.size()); }
+    Q_INVOKABLE QString lastRevealed() const {
+        return services_.revealed.empty() ? QString()
+                                          : QString::fromStdString(services_.revealed.back());
+    }
 
     // Queues three items of 1,024, 2,048 and 3,072 bytes, the last with a long name.
     Q_INVOKABLE void fillQueue() {
@@ -33,12 +88,49 @@ public:
             session_.addToQueue(NodeRef(std::make_shared<const DiskNode>(DiskNode{
                 name, "/queued/" + name, size, false, FileKind::other, {}, std::nullopt})));
     }
+    // Where a test saves a screenshot named `name`: a PNG in the folder that
+    // MERVANE_SHOTS names, or "" (no screenshot) when it is not set.
+    Q_INVOKABLE QString shotPath(const QString& name) const {
+        const QString folder = qEnvironmentVariable("MERVANE_SHOTS");
+        return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + ".png";
+    }
     Q_INVOKABLE qint64 lastTrashedCount() const {
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
 
+    // A monitor whose every sample is the same: CPU 70 + 40, 12 of 16 GiB in use, the disk
+    // 75 % full, no battery, 512 B/s down, and `processes` processes (at most 3); each
+    // sample takes `delayMs`.
+    Q_INVOKABLE QObject* fakeMonitor(int processes, int delayMs = 0) {
+        PulseReading reading;
+        reading.snapshot.cpuUser = 70;
+        reading.snapshot.cpuSys = 40;
+        reading.snapshot.cpuModel = "AMD EPYC";
+        reading.snapshot.cores = 8;
+        reading.snapshot.memTotal = 16ull << 30;
+        reading.snapshot.memFree = 4ull << 30;
+        reading.snapshot.netDownBps = 512;
+        reading.snapshot.netUpBps = 1536;
+        const std::vector<PulseProcess> listed{{42, 12.345, 1, 1572864, "kworker/R-rcu_gp"},
+                                               {7, 3, 1, 2048, "a) b"},
+                                               {9, 0, 0, 0, "idle"}};
+        reading.snapshot.processes.assign(listed.begin(),
+                                          listed.begin() + std::clamp(processes, 0, 3));
+        reading.disk = {1000LL << 30, 750LL << 30, 250LL << 30, 75, 0};
+        auto* monitor = new PulseMonitor(
+            [reading, delayMs] {
+                QThread::msleep(static_cast<unsigned long>(delayMs));
+                return reading;
+            },
+            1000);
+        QQmlEngine::setObjectOwnership(monitor, QQmlEngine::JavaScriptOwnership);
+        return monitor;
+    }
+
 private:
     ScanSession& session_;
+    ScriptedServices& services_;
+    TempDir files_;
 };
 
 class Setup : public QObject {
@@ -54,17 +146,23 @@ public slots:
         session_ = std::make_unique<ScanSession>(config);
         session_->waitForIdle();
         ScanSession::setShared(session_.get());
-        support_object_ = std::make_unique<TestSupport>(*session_);
+        support_object_ = std::make_unique<TestSupport>(*session_, services_);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        ai_ = std::make_unique<AIHubFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
+        ocr_ = std::make_unique<OcrFixture>(defaults_);
+        engine->rootContext()->setContextProperty(QStringLiteral("ocrFixture"), ocr_.get());
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        ai_.reset();
+        ocr_.reset();
     }
 
 private:
@@ -75,6 +173,8 @@ private:
     std::unique_ptr<ScanSession> session_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<AIHubFixture> ai_;
+    std::unique_ptr<OcrFixture> ocr_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(views, Setup)

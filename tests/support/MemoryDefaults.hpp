@@ -25,10 +25,14 @@ public:
         values_.erase(key);
         ++writes_;
     }
+    std::optional<LoadProblem> loadProblem() const override { return problem; }
     int writes() const {
         std::lock_guard lock(mutex_);
         return writes_;
     }
+
+    // What loadProblem() tells; set before the store is used.
+    std::optional<LoadProblem> problem;
 
 private:
     mutable std::mutex mutex_;

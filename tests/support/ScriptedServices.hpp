@@ -19,6 +19,7 @@ public:
     QStringList folderPrompts;
     QStringList saveSuggestions;
     std::vector<std::string> revealed;
+    std::vector<std::string> opened;
     QStringList copied;
     int attentionRequests = 0;
 
@@ -39,6 +40,7 @@ public:
         return answer;
     }
     void reveal(const std::string& path) override { revealed.push_back(path); }
+    void open(const std::string& path) override { opened.push_back(path); }
     void copyText(const QString& text) override { copied.append(text); }
     void requestAttention() override { ++attentionRequests; }
 };

@@ -2,7 +2,6 @@
 #include "App/Apps/AppsController.hpp"
 
 #include "App/Apps/AppRemoval.hpp"
-#include "App/Desktop/DesktopServices.hpp"
 #include "App/Session/QtConvert.hpp"
 #include "Engine/Apps/AppEngine.hpp"
 #include "Engine/System/Unicode.hpp"
@@ -25,7 +24,6 @@ AppsConfig withDefaults(AppsConfig config) {
         config.leftovers = [](const AppRecord& app) {
             return AppEngine::leftovers(app, AppSources::fromEnvironment());
         };
-    if (!config.services) config.services = &DesktopServices::shared();
     return config;
 }
 
@@ -155,10 +153,6 @@ void AppsController::moveSelection(int delta) {
     if (it != shown_.end())
         index = std::clamp<std::ptrdiff_t>(it - shown_.begin() + delta, 0, count - 1);
     setSelection(shown_[static_cast<std::size_t>(index)].path);
-}
-
-void AppsController::reveal(const QString& path) {
-    config_.services->reveal(toStd(path));
 }
 
 QVariantList AppsController::appList() const {

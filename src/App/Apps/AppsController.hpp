@@ -13,13 +13,10 @@
 #include <optional>
 #include <vector>
 
-class SessionServices;
-
 // What the uninstaller pane is built with; empty fields take the application's own.
 struct AppsConfig {
     std::function<std::vector<AppRecord>()> listApps; // AppEngine::listApps(250)
     std::function<Leftovers(const AppRecord&)> leftovers;
-    SessionServices* services = nullptr; // DesktopServices
 };
 
 // The state of one uninstaller pane: the applications, the filter and the duplicate
@@ -69,8 +66,6 @@ public:
     // Selects the shown row `delta` rows away from the selected one (the first or last
     // when none is); the leftovers are not looked for, as with any selection but a click.
     Q_INVOKABLE void moveSelection(int delta);
-    // Shows the item in the file manager.
-    Q_INVOKABLE void reveal(const QString& path);
 
     // ---- typed state (C++ callers and tests) ----
     const std::vector<AppRecord>& appRecords() const { return apps_; }

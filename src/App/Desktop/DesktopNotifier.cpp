@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "App/Desktop/DesktopNotifier.hpp"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QVariantMap>
 
 namespace {
@@ -11,19 +11,17 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 }
 
 DesktopNotifier& DesktopNotifier::shared() {
-    static DesktopNotifier notifier;
+    static DesktopNotifier notifier(QDBusConnection::sessionBus());
     return notifier;
 }
 
-bool DesktopNotifier::notify(const QString& identifier, const QString& title, const QString& body) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    QDBusConnectionInterface* names = bus.interface();
-    if (!names || !names->isServiceRegistered(kService).value()) {
-        // The service may be activatable without running yet.
-        const auto activatable = names ? names->activatableServiceNames().value() : QStringList();
-        if (!activatable.contains(kService)) return false;
-    }
+DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , bus_(std::move(bus)) {}
+
+void DesktopNotifier::notify(const QString& identifier, const QString& title, const QString& body) {
+    if (!bus_.isConnected()) return;
+    // The bus starts an activatable service itself; without one the call fails later.
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
                                        kService, QStringLiteral("Notify"));
@@ -31,8 +29,11 @@ bool DesktopNotifier::notify(const QString& identifier, const QString& title, co
                             {QStringLiteral("desktop-entry"), QStringLiteral("mervane")}};
     call << QStringLiteral("Mervane") << shown_.value(identifier, 0u) << QString() << title << body
          << QStringList() << hints << -1;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-    shown_.insert(identifier, reply.arguments().constFirst().toUInt());
-    return true;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, identifier](QDBusPendingCallWatcher* finished) {
+                const QDBusPendingReply<uint> reply = *finished;
+                if (!reply.isError()) shown_.insert(identifier, reply.value());
+                finished->deleteLater();
+            });
 }

@@ -56,3 +56,13 @@ std::vector<NodePtr> NodeRef::fromList(const QVariantList& list) {
     }
     return nodes;
 }
+
+std::string pathBytesOf(const QVariant& target) {
+    if (target.metaType() == QMetaType::fromType<NodeRef>()) {
+        const NodeRef node = target.value<NodeRef>();
+        return node.isValid() ? node->path : std::string();
+    }
+    if (target.metaType() == QMetaType::fromType<QByteArray>())
+        return target.toByteArray().toStdString();
+    return toStd(target.toString());
+}

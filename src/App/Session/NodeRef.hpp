@@ -67,3 +67,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(NodeRef)
+
+// The path bytes a QML caller means: a nodeRef's exact path (empty when invalid), a byte
+// array as it is, anything else as text in UTF-8.
+std::string pathBytesOf(const QVariant& target);

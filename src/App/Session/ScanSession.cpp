@@ -7,6 +7,7 @@
 #include "Engine/Analyses/VolumeEngine.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
 #include "Engine/Store/ScanStore.hpp"
+#include "Engine/System/PathResolve.hpp"
 #include "Engine/System/UserDirs.hpp"
 #include "Engine/Tree/Format.hpp"
 #include "Platform/Defaults.hpp"
@@ -55,6 +56,17 @@ ScanSession::ScanSession(SessionConfig config, QObject* parent)
         return [this, volumes = std::move(volumes)]() mutable { setVolumes(std::move(volumes)); };
     });
     restoreLastMap();
+    if (const auto problem = defaults_.loadProblem()) flash(loadProblemMessage(*problem));
+}
+
+QString ScanSession::loadProblemMessage(const DefaultsStore::LoadProblem& problem) {
+    const QString path = toQString(problem.path);
+    if (problem.keptUnread)
+        return QStringLiteral("Could not read your settings (") + path +
+               QStringLiteral("): running on defaults, and changes will not be saved.");
+    return QStringLiteral("Your settings (") + path +
+           QStringLiteral(") could not be used: running on defaults, the old file is kept as ") +
+           toQString(PathResolve::lastComponent(problem.path)) + QStringLiteral(".bad.");
 }
 
 ScanSession::~ScanSession() {
@@ -193,13 +205,17 @@ void ScanSession::completeScan(const std::shared_ptr<ScanJob>& job,
         const std::string folder = config_.supportDir;
         const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
         auto shared = std::make_shared<SessionWork::DerivedTree>(std::move(derived));
-        background(storeQueue_, [this, job, shared, folder, now]() -> std::function<void()> {
-            auto persisted = std::make_shared<SessionWork::Persisted>(
-                SessionWork::persist(*shared, job->root, folder, now));
-            return [this, job, shared, persisted] {
-                applyScanResult(job, std::move(*shared), std::move(*persisted));
-            };
-        });
+        DefaultsStore* defaults = &defaults_;
+        background(storeQueue_,
+                   [this, job, shared, folder, now, defaults]() -> std::function<void()> {
+                       // Superseded before its turn came: store nothing of it.
+                       if (job->flag->value()) return {};
+                       auto persisted = std::make_shared<SessionWork::Persisted>(
+                           SessionWork::persist(*shared, job->root, folder, now, *defaults));
+                       return [this, job, shared, persisted] {
+                           applyScanResult(job, std::move(*shared), std::move(*persisted));
+                       };
+                   });
         return;
     }
     const QString message = QStringLiteral("Nothing readable at ") + toQString(job->root) +
@@ -218,13 +234,12 @@ void ScanSession::completeScan(const std::shared_ptr<ScanJob>& job,
 void ScanSession::applyScanResult(const std::shared_ptr<ScanJob>& job,
                                   SessionWork::DerivedTree derived,
                                   SessionWork::Persisted persisted) {
-    // A newer scan or a cancel while the files were written supersedes this one.
+    // The recents were stored with the scan, so they are shown even when a newer scan or
+    // a cancel while the files were written supersedes the rest.
+    setRecents(defaults_.stringList("ostrel.recents").value_or(std::vector<std::string>{}));
     if (generation_ != job->generation) return;
     const NodePtr tree = derived.tree;
     setDeltas(std::move(persisted.deltas));
-    defaults_.setValue("ostrel.lastScanRoot", job->root);
-    ScanStore::pushRecent(job->root, defaults_, 5);
-    setRecents(defaults_.stringList("ostrel.recents").value_or(std::vector<std::string>{}));
     setVolumes(std::move(persisted.volumes));
     // The focused node belongs to the map on screen; the focused-item commands must never
     // act on an item of an earlier map.

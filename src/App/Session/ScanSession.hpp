@@ -60,9 +60,11 @@ class ScanSession : public QObject {
     Q_PROPERTY(QVariantMap disk READ diskMap NOTIFY diskChanged)
     Q_PROPERTY(qint64 trashCount READ trashCount NOTIFY trashCountChanged)
     Q_PROPERTY(QString scanRoot READ scanRootText NOTIFY scanRootChanged)
-    Q_PROPERTY(NodeRef menuNode READ menuNode WRITE setMenuNode NOTIFY menuNodeChanged)
-    Q_PROPERTY(NodeRef criticalWarning READ criticalWarning WRITE setCriticalWarning NOTIFY
-                   criticalWarningChanged)
+    // Cleared from QML with `= undefined` (the reset), since a gadget cannot be null.
+    Q_PROPERTY(
+        NodeRef menuNode READ menuNode WRITE setMenuNode RESET resetMenuNode NOTIFY menuNodeChanged)
+    Q_PROPERTY(NodeRef criticalWarning READ criticalWarning WRITE setCriticalWarning RESET
+                   resetCriticalWarning NOTIFY criticalWarningChanged)
     Q_PROPERTY(QStringList recents READ recentList NOTIFY recentsChanged)
     Q_PROPERTY(QVariantList volumes READ volumeList NOTIFY volumesChanged)
     Q_PROPERTY(QVariantList deltas READ deltaList NOTIFY deltasChanged)
@@ -183,6 +185,9 @@ public:
     const std::vector<FolderCompareRow>& compareRowRecords() const { return compareRows_; }
     const std::string& watchPath() const { return watchPath_; }
     NodePtr criticalWarningNode() const { return criticalWarning_; }
+    NodePtr menuNodePtr() const { return menuNode_; }
+    // The desktop services the session was built with; the file actions share them.
+    SessionServices& services() const { return services_; }
     std::int64_t generation() const { return generation_; }
     bool hasWatchTimer() const { return watchTimer_ != nullptr; }
     const std::optional<FolderSnapshot>& watchBaseline() const { return watchBaseline_; }
@@ -214,8 +219,10 @@ public:
     QString scanRootText() const;
     NodeRef menuNode() const { return NodeRef(menuNode_); }
     void setMenuNode(const NodeRef& node);
+    void resetMenuNode() { setMenuNode(NodeRef()); }
     NodeRef criticalWarning() const { return NodeRef(criticalWarning_); }
     void setCriticalWarning(const NodeRef& node);
+    void resetCriticalWarning() { setCriticalWarning(NodeRef()); }
     QStringList recentList() const;
     QVariantList volumeList() const;
     QVariantList deltaList() const;
@@ -257,6 +264,8 @@ public:
     QString badgeLabel() const { return badgeText(disk_.usedPercent); }
     // The Dock badge's text: the used percentage rounded to a whole number, then "%".
     static QString badgeText(double usedPercent);
+    // The one message shown at start when the stored defaults could not be used.
+    static QString loadProblemMessage(const DefaultsStore::LoadProblem& problem);
     bool restoring() const { return restoring_; }
 
     // Waits (processing events) until no background work of the session is pending.
@@ -400,6 +409,7 @@ private:
     QTimer* watchTimer_ = nullptr;
     std::optional<FolderSnapshot> watchBaseline_;
     std::optional<QDateTime> scanStarted_;
-    std::string mapRoot_;           // the root text of the map on screen
-    std::int64_t stackVersion_ = 0; // grows whenever the stack changes
+    std::string mapRoot_;             // the root text of the map on screen
+    std::int64_t stackVersion_ = 0;   // grows whenever the stack changes
+    std::int64_t compareVersion_ = 0; // grows with every comparison started
 };

@@ -66,7 +66,8 @@ void ScanSession::queueSelected() {
 
 void ScanSession::removeFromQueue(const QString& path) {
     const auto before = queue_.size();
-    std::erase_if(queue_, [&](const NodePtr& node) { return toQString(node->path) == path; });
+    const std::string bytes = toStd(path);
+    std::erase_if(queue_, [&](const NodePtr& node) { return node->path == bytes; });
     if (queue_.size() != before) emit queueChanged();
     if (queue_.empty()) setQueueOpen(false);
 }

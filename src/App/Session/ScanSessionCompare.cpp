@@ -20,10 +20,13 @@ void ScanSession::compareWithFolder() {
     compareRightName_ = toQString(PathResolve::lastComponent(*folder));
     emit compareNamesChanged();
     const std::string right = *folder;
-    background(workers_, [this, left, right]() -> std::function<void()> {
+    const std::int64_t version = ++compareVersion_;
+    background(workers_, [this, left, right, version]() -> std::function<void()> {
         auto rows = std::make_shared<std::vector<FolderCompareRow>>(
             SessionWork::compareWithFolder(*left, right));
-        return [this, rows] {
+        return [this, rows, version] {
+            // A newer comparison has taken over the names: its rows alone belong to them.
+            if (version != compareVersion_) return;
             compareRows_ = std::move(*rows);
             emit compareRowsChanged();
             flash(QStringLiteral("Compared ") + compareLeftName_ + QStringLiteral(" → ") +

@@ -204,8 +204,7 @@ void ScanSession::addExclude() {
 
 void ScanSession::removeExclude(const QString& path) {
     std::vector<std::string> excludes = excludes_;
-    // Compared as shown, so a name that is not UTF-8 can still be removed.
-    std::erase_if(excludes, [&](const std::string& e) { return toQString(e) == path; });
+    std::erase_if(excludes, [&](const std::string& e) { return e == toStd(path); });
     setExcludesAndStore(std::move(excludes));
 }
 

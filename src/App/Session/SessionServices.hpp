@@ -20,6 +20,8 @@ public:
                                                           const QString& extension) = 0;
     // Shows the item selected in the file manager.
     virtual void reveal(const std::string& path) = 0;
+    // Opens the item with its default application; reports nothing.
+    virtual void open(const std::string& path) = 0;
     // Replaces the clipboard's text.
     virtual void copyText(const QString& text) = 0;
     // Asks for the user's attention once (the window flashes when it is not active).

@@ -5,6 +5,7 @@
 #include "Engine/Analyses/QuorInsights.hpp"
 #include "Engine/Analyses/VolumeEngine.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
+#include "Engine/System/PathResolve.hpp"
 
 #include <future>
 
@@ -38,26 +39,34 @@ DerivedTree derive(NodePtr tree) {
 }
 
 Persisted persist(const DerivedTree& derived, const std::string& root,
-                  const std::string& supportDir, double now) {
+                  const std::string& supportDir, double now, DefaultsStore& defaults) {
     Persisted result;
     const SizeMap older = ScanStore::loadSizes(root, supportDir);
     result.deltas = ScanDiff::compare(older, derived.sizes, kGrowthThreshold);
     ScanStore::saveSizes(derived.sizes, root, supportDir);
-    ScanStore::saveLastTree(*derived.tree, supportDir);
+    ScanStore::saveLastTree(*derived.tree, supportDir, root);
     ScanStore::appendHistory(HistoryPoint{now, derived.tree->size, derived.stats.files}, root,
                              supportDir);
     result.history = ScanStore::loadHistory(root, supportDir);
+    defaults.setValue("ostrel.lastScanRoot", root);
+    ScanStore::pushRecent(root, defaults, 5);
     result.volumes = VolumeEngine::list();
     return result;
 }
 
 std::optional<Restored> restore(const std::string& supportDir,
                                 const std::optional<std::string>& lastScanRoot) {
-    auto tree = ScanStore::loadLastTree(supportDir);
-    if (!tree) return std::nullopt;
+    auto scan = ScanStore::loadLastScan(supportDir);
+    if (!scan) return std::nullopt;
     Restored restored;
-    restored.derived = derive(shareTree(std::move(*tree)));
-    restored.root = lastScanRoot ? *lastScanRoot : restored.derived.tree->path;
+    restored.derived = derive(shareTree(std::move(scan->tree)));
+    const std::string& treePath = restored.derived.tree->path;
+    if (scan->root)
+        restored.root = *scan->root;
+    else if (lastScanRoot && PathResolve::resolvingSymlinks(*lastScanRoot) == treePath)
+        restored.root = *lastScanRoot;
+    else
+        restored.root = treePath;
     restored.deltas = ScanDiff::compare(ScanStore::loadSizes(restored.root, supportDir),
                                         restored.derived.sizes, kGrowthThreshold);
     restored.history = ScanStore::loadHistory(restored.root, supportDir);

@@ -30,18 +30,22 @@ struct DerivedTree {
 };
 DerivedTree derive(NodePtr tree);
 
-// The store's part of a completed scan, in order: the root's earlier sizes and the
-// growth against them, the new sizes, the last tree, a history point and the history
-// read back; then the mounted volumes.
+// Everything stored for a completed scan, written together so that it always agrees
+// with itself, in order: the root's earlier sizes and the growth against them, the new
+// sizes, the last tree with its root, a history point and the history read back, then
+// "ostrel.lastScanRoot" and the recents (limit 5) in `defaults`; then the mounted
+// volumes.
 struct Persisted {
     std::vector<ScanDelta> deltas;
     std::vector<HistoryPoint> history;
     std::vector<VolumeMount> volumes;
 };
 Persisted persist(const DerivedTree& derived, const std::string& root,
-                  const std::string& supportDir, double now);
+                  const std::string& supportDir, double now, DefaultsStore& defaults);
 
-// The last completed scan as stored, ready to show; nothing when there is none.
+// The last completed scan as stored, ready to show; nothing when there is none. Its root
+// is the one stored with the tree. A tree stored without one takes `lastScanRoot` when
+// that names the tree's own folder, else the tree's path.
 struct Restored {
     DerivedTree derived;
     std::string root;

@@ -17,6 +17,14 @@ public:
 
     Q_INVOKABLE static QString bytes(qint64 count);
     Q_INVOKABLE static QString rate(double bytesPerSecond);
+    // A percentage rounded to a whole number: "82%".
+    Q_INVOKABLE static QString percent(double value);
+    // A percentage cut towards zero: 89.9 gives "89%" (NaN gives "0%").
+    Q_INVOKABLE static QString truncatedPercent(double value);
+    // One decimal: "12.5% of parent".
+    Q_INVOKABLE static QString percentOfParent(double value);
+    // Seconds with two decimals: "1.25s".
+    Q_INVOKABLE static QString seconds(double value);
     // Display name and colour of a kind given by its raw text ("code" -> "Developer").
     Q_INVOKABLE static QString kindName(const QString& rawKind);
     Q_INVOKABLE static QColor kindColor(const QString& rawKind);

@@ -86,6 +86,34 @@ private:
     std::string path_;
 };
 
+// Whether every folder among `paths` and below them can be listed. zip skips a folder it
+// cannot list and still succeeds, and what it skipped would then go to the Trash
+// unarchived. Links are not followed (zip stores them as links). Walked with a list of
+// its own, so any depth is fine; a folder too deep to open by path counts as unlistable.
+bool everyFolderListable(const std::vector<std::string>& paths) {
+    std::vector<std::string> pending;
+    for (const std::string& path : paths) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) pending.push_back(path);
+    }
+    while (!pending.empty()) {
+        const std::string folder = std::move(pending.back());
+        pending.pop_back();
+        auto reader = DirReader::open(folder);
+        if (!reader) return false;
+        while (const auto entry = reader->next()) {
+            const std::string name(entry->name);
+            bool isFolder = entry->type == DirReader::Type::Directory;
+            if (entry->type == DirReader::Type::Unknown) {
+                const auto info = reader->statEntry(name.c_str());
+                isFolder = info && S_ISDIR(info->st_mode);
+            }
+            if (isFolder) pending.push_back(folder + "/" + name);
+        }
+    }
+    return true;
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -130,24 +158,33 @@ bool archive(const std::vector<std::string>& paths, const std::string& to) {
     if (kept.empty() || landsInSource(destination, kept)) return false;
 
     const std::string base = commonParent(kept);
-    // "--" ends zip's options, so a name such as "-m" is archived, never obeyed.
-    std::vector<std::string> arguments{"-r", "-q", "", "--"};
+    // Links are stored as links (-y): followed, one to /etc would archive all of it. "--"
+    // ends zip's options, and every name starts with "./" (which zip leaves out of the
+    // entry), so "-m" is archived rather than obeyed and "-" is the file of that name
+    // rather than standard input.
+    std::vector<std::string> arguments{"-r", "-q", "-y", "", "--"};
     const std::size_t optionCount = arguments.size();
+    std::vector<std::string> archived;
     for (const std::string& path : kept) {
-        const auto parts = DiskScanner::relativeParts(base, path);
-        if (!parts || parts->empty()) continue;
-        std::string relative = parts->front();
-        for (std::size_t i = 1; i < parts->size(); ++i)
-            relative += "/" + (*parts)[i];
-        arguments.push_back(relative);
+        // The item itself is not resolved: a link among the sources is archived (and then
+        // trashed) as the link it is.
+        const std::string name = PathResolve::lastComponent(path);
+        const auto parts =
+            DiskScanner::relativeParts(base, PathResolve::deletingLastComponent(path));
+        if (!parts || name == "/" || name == "." || name == "..") continue;
+        std::string relative = ".";
+        for (const std::string& part : *parts)
+            relative += "/" + part;
+        arguments.push_back(relative + "/" + name);
+        archived.push_back(path);
     }
-    if (arguments.size() == optionCount) return false;
+    if (arguments.size() == optionCount || !everyFolderListable(archived)) return false;
 
     // Written aside and renamed over the destination only once complete, so a failure
     // leaves whatever stood there before.
     WorkFolder work(destination);
     if (!work.isReady()) return false;
-    arguments[2] = work.archivePath();
+    arguments[3] = work.archivePath();
     try {
         const Shell::Result result =
             Shell::execute("/usr/bin/zip", arguments, kZipTimeoutSeconds, base);

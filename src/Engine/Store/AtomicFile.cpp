@@ -2,6 +2,7 @@
 #include "Engine/Store/AtomicFile.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,38 +11,74 @@
 
 namespace AtomicFile {
 
-std::optional<std::string> read(const std::string& path) {
+namespace {
+
+// Mapped files up to this size are read in at once: one call costs far less than
+// faulting fresh pages in one by one. Larger ones come in as they are read, so a file
+// that turns out to be garbage at its first byte costs one page, not its size.
+constexpr std::size_t kPopulateBytes = 64u << 20;
+
+std::optional<std::string> fail(ReadFailure* failure, ReadFailure why) {
+    if (failure) *failure = why;
+    return std::nullopt;
+}
+
+ReadFailure openFailure() {
+    return errno == ENOENT || errno == ENOTDIR ? ReadFailure::missing : ReadFailure::unreadable;
+}
+
+} // namespace
+
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
+                                ReadFailure* failure) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return fail(failure, openFailure());
+    const struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
     std::string contents;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+            return fail(failure, ReadFailure::tooLarge);
         contents.reserve(static_cast<std::size_t>(info.st_size));
+    }
     char buffer[1 << 16];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
+            // Files without a size (those of /proc) or that grow meanwhile.
+            if (contents.size() + static_cast<std::size_t>(n) > maxBytes)
+                return fail(failure, ReadFailure::tooLarge);
             contents.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            ::close(fd);
-            return std::nullopt;
+            return fail(failure, ReadFailure::unreadable);
         }
     }
-    ::close(fd);
     return contents;
 }
 
-bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use) {
+bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use,
+                 std::size_t maxBytes, ReadFailure* failure) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        fail(failure, openFailure());
+        return false;
+    }
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        fail(failure, ReadFailure::tooLarge);
+        return false;
+    }
     const std::size_t size = regular ? static_cast<std::size_t>(info.st_size) : 0;
-    // Pages mapped in one call cost far less than a fresh buffer touched page by page.
+    const int populate = size <= kPopulateBytes ? MAP_POPULATE : 0;
     void* mapped =
-        size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
+        size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd, 0) : MAP_FAILED;
     ::close(fd);
     if (mapped != MAP_FAILED) {
         const struct Unmap {
@@ -49,10 +86,11 @@ bool readInPlace(const std::string& path, const std::function<void(std::string_v
             std::size_t size;
             ~Unmap() { ::munmap(at, size); }
         } unmap{mapped, size};
+        if (!populate) ::madvise(mapped, size, MADV_SEQUENTIAL);
         use(std::string_view(static_cast<const char*>(mapped), size));
         return true;
     }
-    const auto contents = read(path);
+    const auto contents = read(path, maxBytes, failure);
     if (!contents) return false;
     use(*contents);
     return true;

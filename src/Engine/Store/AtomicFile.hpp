@@ -9,8 +9,20 @@
 // Whole-file reads and atomic whole-file writes of stored data.
 namespace AtomicFile {
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> read(const std::string& path);
+// Why a read gave nothing: nothing at the path (or a parent is no folder), something
+// there that cannot be read (permissions, a folder, an I/O error), or a file larger than
+// the reader accepts.
+enum class ReadFailure { missing, unreadable, tooLarge };
+
+// Every read has a size limit, so a damaged or hostile file (a sparse one claiming
+// 100 GB) is refused before anything is allocated for it. Callers pass a limit far
+// above any real content of their file.
+inline constexpr std::size_t kDefaultMaxBytes = 64u << 20;
+
+// The whole file, or nothing when it cannot be read or holds more than `maxBytes`;
+// `failure`, when given, then tells why.
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes,
+                                ReadFailure* failure = nullptr);
 
 // Writes `contents` to a temporary file in the destination's folder, flushes it to disk
 // and renames it over `path`, so a reader finds either the old file or the new one.
@@ -29,9 +41,11 @@ bool writeStreamed(const std::string& path, const std::function<bool(const Put&)
 
 // Calls `use` with the whole file's bytes, mapped into memory instead of copied when
 // the system allows, and valid only during the call; false (and no call) when the file
-// cannot be read. Meant for stored files, which are replaced by rename and never
-// shortened in place while a reader holds them.
-bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use);
+// cannot be read or holds more than `maxBytes` (`failure` tells which). Meant for stored
+// files, which are replaced by rename and never shortened in place while a reader holds
+// them.
+bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use,
+                 std::size_t maxBytes = kDefaultMaxBytes, ReadFailure* failure = nullptr);
 
 // Creates the folder and any missing parents (mode 0755 less the umask); true when it
 // exists as a folder afterwards.

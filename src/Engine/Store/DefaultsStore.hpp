@@ -18,7 +18,20 @@ public:
     using StringList = std::vector<std::string>;
     using Value = std::variant<bool, double, std::string, StringList, Data>;
 
+    // Stored defaults that could not be used at start; the session runs on defaults and
+    // tells the user once. `keptUnread`: the file exists but could not be read (its
+    // owner or mode, an I/O error); it is never replaced, and changes live in memory
+    // only. Otherwise it was read but held no usable defaults (not JSON, nested too
+    // deep, far too large); it is kept as `path` + ".bad" when the first change is
+    // written.
+    struct LoadProblem {
+        bool keptUnread = false;
+        std::string path;
+    };
+
     virtual ~DefaultsStore() = default;
+
+    virtual std::optional<LoadProblem> loadProblem() const { return std::nullopt; }
 
     virtual std::optional<Value> value(const std::string& key) const = 0;
     virtual void setValue(const std::string& key, const Value& value) = 0;

@@ -77,11 +77,12 @@ void appendPretty(std::string& out, const DiskNode& node, int level) {
 // The compact form; `afterNode` runs after each node is complete and may hand the text
 // on (false stops the encoding).
 template <typename AfterNode>
-bool appendNode(std::string& out, const DiskNode& node, const AfterNode& afterNode) {
+bool appendNode(std::string& out, const DiskNode& node, const AfterNode& afterNode,
+                const std::string* scanRoot = nullptr) {
     out.append("{\"name\":");
-    JsonWriter::appendString(out, node.name);
+    JsonWriter::appendBytes(out, node.name);
     out.append(",\"path\":");
-    JsonWriter::appendString(out, node.path);
+    JsonWriter::appendBytes(out, node.path);
     out.append(",\"size\":");
     JsonWriter::appendInt(out, node.size);
     out.append(node.isDir ? ",\"isDir\":true,\"kind\":\"" : ",\"isDir\":false,\"kind\":\"");
@@ -95,6 +96,10 @@ bool appendNode(std::string& out, const DiskNode& node, const AfterNode& afterNo
     if (node.mtime) {
         out.append(",\"mtime\":");
         JsonWriter::appendDouble(out, *node.mtime);
+    }
+    if (scanRoot) {
+        out.append(",\"scanRoot\":");
+        JsonWriter::appendBytes(out, *scanRoot);
     }
     out.push_back('}');
     return afterNode(out);
@@ -115,6 +120,8 @@ public:
         if (reader_.failed()) return std::nullopt;
         return node;
     }
+
+    std::optional<std::string> scanRoot;
 
 private:
     bool decodeChildren(DiskNode& node, int depth) {
@@ -164,6 +171,8 @@ private:
                     node.mtime.reset();
                 else
                     node.mtime = reader_.readDouble();
+            } else if (depth == 0 && key == "scanRoot") {
+                reader_.readString(scanRoot.emplace());
             } else {
                 reader_.skipValue();
             }
@@ -189,7 +198,7 @@ std::string encode(const DiskNode& node) {
     return out;
 }
 
-bool encodeTo(const DiskNode& node, const Sink& sink) {
+bool encodeTo(const DiskNode& node, const Sink& sink, const std::string* scanRoot) {
     std::string piece;
     piece.reserve(kPieceBytes + kPieceBytes / 4);
     const auto flushFull = [&](std::string& out) {
@@ -198,7 +207,7 @@ bool encodeTo(const DiskNode& node, const Sink& sink) {
         out.clear();
         return ok;
     };
-    return appendNode(piece, node, flushFull) && (piece.empty() || sink(piece));
+    return appendNode(piece, node, flushFull, scanRoot) && (piece.empty() || sink(piece));
 }
 
 std::string encodePretty(const DiskNode& node) {
@@ -208,8 +217,11 @@ std::string encodePretty(const DiskNode& node) {
     return out;
 }
 
-std::optional<DiskNode> decode(std::string_view text) {
-    return Decoder(text).root();
+std::optional<DiskNode> decode(std::string_view text, std::optional<std::string>* scanRoot) {
+    Decoder decoder(text);
+    auto tree = decoder.root();
+    if (tree && scanRoot) *scanRoot = std::move(decoder.scanRoot);
+    return tree;
 }
 
 } // namespace DiskNodeJson

@@ -202,6 +202,9 @@ bool JsonReader::decodeEscaped() {
                     p_ = save;
                     unit = 0xFFFD;
                 }
+            } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+                scratch_.push_back(static_cast<char>(unit & 0xFF)); // a byte kept as it was
+                break;
             } else if (unit >= 0xD800 && unit <= 0xDFFF) {
                 unit = 0xFFFD; // a lone surrogate names no character
             }

@@ -8,6 +8,9 @@
 // A strict pull reader over one JSON text, for decoding straight into records without
 // an intermediate document. Any error latches `failed()`; later calls then do nothing
 // and return neutral values, so a decoder checks once at the end. Strings must be UTF-8.
+// In a string, the escape of a lone low surrogate \udc80 to \udcff reads as the single
+// byte 80 to ff (the form JsonWriter::appendBytes gives a byte that is not UTF-8); any
+// other lone surrogate reads as U+FFFD.
 class JsonReader {
 public:
     explicit JsonReader(std::string_view text)

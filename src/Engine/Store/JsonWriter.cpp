@@ -43,9 +43,7 @@ void appendEscape(std::string& out, unsigned char c) {
     }
 }
 
-} // namespace
-
-void appendString(std::string& out, std::string_view text) {
+template <bool keepBytes> void appendText(std::string& out, std::string_view text) {
     out.push_back('"');
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -64,7 +62,14 @@ void appendString(std::string& out, std::string_view text) {
         const std::size_t n =
             Utf8::decodeOne(std::string_view(p, static_cast<std::size_t>(end - p)), 0, scalar);
         if (n == 0) {
-            out.append("\xEF\xBF\xBD");
+            if constexpr (keepBytes) {
+                static constexpr char hex[] = "0123456789abcdef";
+                const auto byte = static_cast<unsigned char>(*p);
+                const char escape[6] = {'\\', 'u', 'd', 'c', hex[byte >> 4], hex[byte & 15]};
+                out.append(escape, 6);
+            } else {
+                out.append("\xEF\xBF\xBD");
+            }
             ++p;
         } else {
             out.append(p, n);
@@ -72,6 +77,16 @@ void appendString(std::string& out, std::string_view text) {
         }
     }
     out.push_back('"');
+}
+
+} // namespace
+
+void appendString(std::string& out, std::string_view text) {
+    appendText<false>(out, text);
+}
+
+void appendBytes(std::string& out, std::string_view text) {
+    appendText<true>(out, text);
 }
 
 void appendInt(std::string& out, std::int64_t value) {

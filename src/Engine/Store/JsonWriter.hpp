@@ -10,6 +10,14 @@
 namespace JsonWriter {
 
 void appendString(std::string& out, std::string_view text);
+// A text kept to the byte, for stored names and paths, which need not be UTF-8. Its
+// well-formed parts are written exactly as appendString writes them, so a valid name
+// reads the same in either form. Each byte of an ill-formed part is written as the
+// escape \udcXX, XX being the byte's value (80 to ff): a lone low surrogate, which no
+// UTF-8 text can hold, so the escape is never confused with a character. JsonReader
+// turns it back into that byte; a reader that does not know the escape shows U+FFFD,
+// as for text written with appendString.
+void appendBytes(std::string& out, std::string_view text);
 void appendInt(std::string& out, std::int64_t value);
 // Shortest form that reads back to the same double; non-finite values write 0.
 void appendDouble(std::string& out, double value);

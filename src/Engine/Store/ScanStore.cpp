@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <openssl/evp.h>
-#include <sys/stat.h>
 #include <unordered_map>
 
 namespace ScanStore {
@@ -21,6 +20,9 @@ constexpr const char* kFiltersKey = "ostrel.filters";
 constexpr const char* kPinsKey = "ostrel.pins";
 constexpr const char* kRecentsKey = "ostrel.recents";
 constexpr const char* kLastTreeName = "last-tree.json";
+// Far above any real tree (a scan of millions of entries writes a few hundred MB); a
+// larger file is refused unread.
+constexpr std::size_t kMaxTreeBytes = std::size_t{1} << 30;
 
 // The longer name ("history" + key + ".json") and AtomicFile's temporary suffix
 // (".tmp-XXXXXX") must fit the file system's 255 bytes per name.
@@ -42,11 +44,6 @@ std::string sha256Hex(const std::string& text) {
 
 std::string filePath(const std::string& folder, const char* prefix, const std::string& root) {
     return folder + "/" + prefix + rootKey(root) + ".json";
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 bool writeFile(const std::string& folder, const std::string& path, std::string_view text) {
@@ -72,7 +69,7 @@ std::string encodeSizes(const SizeMap& sizes) {
     std::string out = "{";
     for (const auto& [path, bytes] : sizes) {
         if (out.size() > 1) out.push_back(',');
-        JsonWriter::appendString(out, path);
+        JsonWriter::appendBytes(out, path);
         out.push_back(':');
         JsonWriter::appendInt(out, bytes);
     }
@@ -244,13 +241,14 @@ std::vector<HistoryPoint> loadHistory(const std::string& root, const std::string
 bool appendHistory(const HistoryPoint& point, const std::string& root, const std::string& folder) {
     const std::string path = filePath(folder, "history", root);
     std::vector<HistoryPoint> points;
-    if (const auto text = AtomicFile::read(path);
+    AtomicFile::ReadFailure failure = AtomicFile::ReadFailure::missing;
+    if (const auto text = AtomicFile::read(path, AtomicFile::kDefaultMaxBytes, &failure);
         text && text->find_first_not_of(" \t\r\n") != std::string::npos) {
         auto decoded = decodeHistory(*text);
         if (!decoded) decoded = salvageHistory(*text);
         if (!decoded) return false; // nothing in it can be read: keep it as it is
         points = std::move(*decoded);
-    } else if (!text && exists(path)) {
+    } else if (!text && failure != AtomicFile::ReadFailure::missing) {
         return false;
     }
     points.push_back(point);
@@ -259,18 +257,31 @@ bool appendHistory(const HistoryPoint& point, const std::string& root, const std
     return writeFile(folder, path, encodeHistory(points));
 }
 
-bool saveLastTree(const DiskNode& tree, const std::string& folder) {
+bool saveLastTree(const DiskNode& tree, const std::string& folder,
+                  const std::optional<std::string>& root) {
     AtomicFile::makeFolders(folder);
     return AtomicFile::writeStreamed(folder + "/" + kLastTreeName, [&](const AtomicFile::Put& put) {
-        return DiskNodeJson::encodeTo(tree, put);
+        return DiskNodeJson::encodeTo(tree, put, root ? &*root : nullptr);
     });
 }
 
+std::optional<LastScan> loadLastScan(const std::string& folder) {
+    std::optional<LastScan> scan;
+    AtomicFile::readInPlace(
+        folder + "/" + kLastTreeName,
+        [&](std::string_view text) {
+            std::optional<std::string> root;
+            if (auto tree = DiskNodeJson::decode(text, &root))
+                scan = LastScan{std::move(*tree), std::move(root)};
+        },
+        kMaxTreeBytes);
+    return scan;
+}
+
 std::optional<DiskNode> loadLastTree(const std::string& folder) {
-    std::optional<DiskNode> tree;
-    AtomicFile::readInPlace(folder + "/" + kLastTreeName,
-                            [&](std::string_view text) { tree = DiskNodeJson::decode(text); });
-    return tree;
+    auto scan = loadLastScan(folder);
+    if (!scan) return std::nullopt;
+    return std::move(scan->tree);
 }
 
 std::vector<BloatFilter> applySavedFilters(std::vector<BloatFilter> filters,

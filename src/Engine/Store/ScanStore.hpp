@@ -39,15 +39,24 @@ std::string supportDir();
 // bytes keeps a readable start, then "%+" and 32 hex digits of the root's SHA-256.
 std::string rootKey(const std::string& root);
 
+// Paths keep their exact bytes (see JsonWriter::appendBytes).
 SizeMap loadSizes(const std::string& root, const std::string& folder);
 bool saveSizes(const SizeMap& sizes, const std::string& root, const std::string& folder);
 std::vector<HistoryPoint> loadHistory(const std::string& root, const std::string& folder);
 // Appends and keeps the last 60 points. A file that does not decode keeps its readable
 // points; one with none (or that cannot be read) is left alone and false comes back.
 bool appendHistory(const HistoryPoint& point, const std::string& root, const std::string& folder);
-// "last-tree.json".
-bool saveLastTree(const DiskNode& tree, const std::string& folder);
+// "last-tree.json": the tree and, when given, the root text its scan was started with,
+// in one file, so the two always agree. Names keep their exact bytes.
+bool saveLastTree(const DiskNode& tree, const std::string& folder,
+                  const std::optional<std::string>& root = std::nullopt);
 std::optional<DiskNode> loadLastTree(const std::string& folder);
+
+struct LastScan {
+    DiskNode tree;
+    std::optional<std::string> root; // absent in files written without it
+};
+std::optional<LastScan> loadLastScan(const std::string& folder);
 
 // The stored state of one bloat filter under "ostrel.filters".
 struct SavedFilter {

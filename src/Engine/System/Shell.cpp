@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/System/Shell.hpp"
 
-#include "Engine/System/Utf8.hpp"
-
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -43,10 +41,12 @@ struct Fd {
     throw Error("POSIX", code, std::strerror(code));
 }
 
-// Reads what is available; returns false at end of file (or a hard error).
+// Reads what is available, at most 1 MiB a call so that a tool printing without end
+// still lets the caller look at the clock; returns false at end of file (or a hard
+// error).
 bool drain(int fd, std::string* sink) {
     char buffer[65536];
-    while (true) {
+    for (int round = 0; round < 16; ++round) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             if (sink) sink->append(buffer, static_cast<std::size_t>(n));
@@ -56,6 +56,7 @@ bool drain(int fd, std::string* sink) {
         if (errno == EINTR) continue;
         return errno == EAGAIN || errno == EWOULDBLOCK;
     }
+    return true;
 }
 
 int openPidFd(pid_t pid) {
@@ -145,11 +146,12 @@ public:
         pidfd_.fd = openPidFd(pid_);
     }
 
-    // Waits until the child exits or the deadline passes, draining both pipes meanwhile.
-    bool waitUntil(Clock::time_point deadline) {
+    // Waits until the child exits, the deadline passes or (with `stopOnOverflow`) its
+    // output outgrows the cap, draining both pipes meanwhile. True when it exited.
+    bool waitUntil(Clock::time_point deadline, bool stopOnOverflow = true) {
         while (!exited_) {
             const auto now = Clock::now();
-            if (now >= deadline) return false;
+            if (now >= deadline || (stopOnOverflow && overflowed_)) return false;
             const auto remaining =
                 std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
             pollfd fds[3];
@@ -167,7 +169,7 @@ public:
             const int ready = ::poll(fds, n, timeout);
             if (ready < 0 && errno != EINTR) return false;
             if (ready > 0) {
-                if (outSlot >= 0 && fds[outSlot].revents && !drain(out_.fd, &output_)) out_.reset();
+                if (outSlot >= 0 && fds[outSlot].revents && !drainOutput()) out_.reset();
                 if (errSlot >= 0 && fds[errSlot].revents && !drain(err_.fd, nullptr)) err_.reset();
             }
             if (pidSlot < 0 || (ready > 0 && fds[pidSlot].revents)) {
@@ -176,9 +178,11 @@ public:
         }
         // What the tool wrote before it exited is in the pipe now; a descendant holding
         // the pipe open must not keep us here, so take what is there and stop.
-        if (out_.fd >= 0) drain(out_.fd, &output_);
+        if (out_.fd >= 0) drainOutput();
         return true;
     }
+
+    bool overflowed() const { return overflowed_; }
 
     void terminate() { ::kill(pid_, SIGTERM); }
 
@@ -198,10 +202,22 @@ public:
     int exitStatus() const { return exitStatus_; }
 
 private:
+    // Past the cap the output is dropped and the run has failed; the pipe is still
+    // drained so the tool can take its leave.
+    bool drainOutput() {
+        const bool open = drain(out_.fd, overflowed_ ? nullptr : &output_);
+        if (output_.size() > kMaxOutputBytes) {
+            overflowed_ = true;
+            std::string().swap(output_);
+        }
+        return open;
+    }
+
     pid_t pid_ = -1;
     Fd out_, err_, pidfd_;
     std::string output_;
     bool exited_ = false;
+    bool overflowed_ = false;
     int exitStatus_ = -1;
 };
 
@@ -220,12 +236,12 @@ Result execute(const std::string& tool, const std::vector<std::string>& argument
     Child child(tool, arguments, workingDirectory);
     if (!child.waitUntil(deadline)) {
         child.terminate();
-        if (!child.waitUntil(Clock::now() + std::chrono::seconds(1))) child.abandon();
+        if (!child.waitUntil(Clock::now() + std::chrono::seconds(1), false)) child.abandon();
+        if (child.overflowed()) throw Error("Ostrel", 2, "too much output: " + tool);
         throw Error("Ostrel", 1, "timed out: " + tool);
     }
-    Result result{child.takeOutput(), child.exitStatus()};
-    if (!Utf8::isValid(result.output)) result.output.clear();
-    return result;
+    if (child.overflowed()) throw Error("Ostrel", 2, "too much output: " + tool);
+    return Result{child.takeOutput(), child.exitStatus()};
 }
 
 std::string run(const std::string& tool, const std::vector<std::string>& arguments,

@@ -11,8 +11,9 @@
 // and a time-out. Stateless; any thread; blocks the caller until the tool ends.
 namespace Shell {
 
-// Raised by run: a launch failure (domain "POSIX", code errno, the system's message) or
-// a time-out (domain "Ostrel", code 1, "timed out: " + the tool path as given).
+// Raised by run: a launch failure (domain "POSIX", code errno, the system's message), a
+// time-out (domain "Ostrel", code 1, "timed out: " + the tool path as given) or output
+// past kMaxOutputBytes (domain "Ostrel", code 2, "too much output: " + the tool path).
 class Error : public std::runtime_error {
 public:
     Error(std::string domain, int code, const std::string& description)
@@ -27,12 +28,16 @@ private:
     int code_;
 };
 
+// The most standard output a run keeps: far above what any tool we run prints.
+inline constexpr std::size_t kMaxOutputBytes = 128u << 20;
+
 // Starts `tool` with `arguments` (argv[0] is the tool path), stdin and environment
 // inherited, in `workingDirectory` when given. Standard output is collected whole and
-// returned once the tool has exited; standard error is drained and dropped, so neither
-// stream can stall the tool. The exit status is not looked at. Output that is not UTF-8
-// comes back empty. When `timeoutSeconds` pass first, the tool gets SIGTERM and at most
-// one more second, then Error is raised; output read so far is dropped. A tool that
+// returned once the tool has exited, its bytes as printed (a line that is not UTF-8 is
+// kept as it is, as are the others); standard error is drained and dropped, so neither
+// stream can stall the tool. The exit status is not looked at. When `timeoutSeconds`
+// pass first, or the output grows past kMaxOutputBytes, the tool gets SIGTERM and at
+// most one more second, then Error is raised; output read so far is dropped. A tool that
 // outlives that second is reaped in the background. Descendants that keep the pipes
 // open do not delay the return once the tool itself has exited.
 std::string run(const std::string& tool, const std::vector<std::string>& arguments,

@@ -82,6 +82,32 @@ void appendScalar(std::string& out, char32_t c) {
     }
 }
 
+std::size_t maximalSubpart(std::string_view s, std::size_t i) {
+    const unsigned char b0 = static_cast<unsigned char>(s[i]);
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return 1; // no sequence starts with this byte
+    }
+    std::size_t n = 1;
+    while (n < len && i + n < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i + n]);
+        if (b < (n == 1 ? lo : 0x80) || b > (n == 1 ? hi : 0xBF)) break;
+        ++n;
+    }
+    return n;
+}
+
 std::string sanitized(std::string_view s) {
     if (isValid(s)) return std::string(s);
     std::string out;
@@ -92,7 +118,7 @@ std::string sanitized(std::string_view s) {
         const std::size_t n = decodeOne(s, i, scalar);
         if (n == 0) {
             appendScalar(out, 0xFFFD);
-            ++i;
+            i += maximalSubpart(s, i);
         } else {
             out.append(s.substr(i, n));
             i += n;

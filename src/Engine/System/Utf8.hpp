@@ -21,6 +21,11 @@ template <typename F> void forEachScalar(std::string_view bytes, F&& f);
 // `scalar` receives the decoded value.
 std::size_t decodeOne(std::string_view bytes, std::size_t i, char32_t& scalar);
 
+// Where decodeOne fails at bytes[i]: the length of the maximal subpart there, the
+// longest start of a well-formed sequence (at least 1 byte). Unicode's recommended
+// replacement gives one U+FFFD for each.
+std::size_t maximalSubpart(std::string_view bytes, std::size_t i);
+
 void appendScalar(std::string& out, char32_t scalar);
 
 // Lowercases the text for comparison with ASCII patterns (extensions, path fragments):

@@ -66,6 +66,7 @@ Rectangle {
             objectName: "appsMove"
             visible: column.detail
             // 260 wide unless the label needs more in this font.
+            Layout.fillWidth: false
             Layout.preferredWidth: Math.max(260, implicitWidth)
             leftPadding: 22
             rightPadding: 22

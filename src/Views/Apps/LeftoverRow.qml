@@ -59,7 +59,7 @@ Rectangle {
             topPadding: 5
             bottomPadding: 5
             opacity: down ? 0.8 : 1.0
-            onClicked: row.controller.reveal(row.modelData.path)
+            onClicked: NodeActions.revealInFinder(row.modelData.path)
             contentItem: Text {
                 text: reveal.text
                 color: OstrelTheme.ink

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The main action of a screen or panel. `enabledLook` only changes how it looks; disable
-// the button itself to make it inert.
+// The main action of a screen or panel, stretched across its layout. `enabledLook` only
+// changes how it looks; disable the button itself to make it inert. An optional `symbol`
+// goes before the text.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Mervane.Views
 
 Button {
     id: control
     property bool enabledLook: true
+    property string symbol: ""
 
+    Layout.fillWidth: true
     font.pixelSize: 13
     font.weight: Font.DemiBold
     topPadding: 8
@@ -17,25 +21,23 @@ Button {
     rightPadding: 14
     opacity: control.down ? 0.75 : (control.enabledLook ? 1.0 : 0.75)
 
-    contentItem: Text {
+    contentItem: OstrelButtonLabel {
         text: control.text
+        symbol: control.symbol
         font: control.font
         color: "white"
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
     }
 
     background: Item {
         implicitHeight: 32
-        Rectangle {
-            // Shadow in the accent blue.
+        OstrelShadow {
+            id: shadow
             anchors.fill: parent
-            anchors.topMargin: 2
-            anchors.bottomMargin: -2
-            radius: 8
-            color: OstrelTheme.accent
-            opacity: control.down ? 0.15 : 0.35
+            anchors.margins: -shadow.margin
+            cornerRadius: 8
+            radius: 6
+            offsetY: 2
+            color: Qt.rgba(0, 122 / 255, 1, control.down ? 0.15 : 0.35)
         }
         Rectangle {
             anchors.fill: parent
@@ -43,6 +45,7 @@ Button {
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.18)
             gradient: Gradient {
+                orientation: Gradient.Horizontal
                 GradientStop { position: 0.0; color: "#007AFF" }
                 GradientStop { position: 1.0; color: "#0056B3" }
             }

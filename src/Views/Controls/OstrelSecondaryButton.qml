@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The actions beside a screen's main one.
+// The actions beside a screen's main one, stretched across their layout. An optional
+// `symbol` goes before the text, both in `labelColor`.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Mervane.Views
 
 Button {
     id: control
+    property string symbol: ""
+    property color labelColor: OstrelTheme.ink
 
+    Layout.fillWidth: true
     font.pixelSize: 12
     font.weight: Font.Medium
     topPadding: 7
@@ -15,13 +20,11 @@ Button {
     rightPadding: 12
     opacity: control.down ? 0.75 : 1.0
 
-    contentItem: Text {
+    contentItem: OstrelButtonLabel {
         text: control.text
+        symbol: control.symbol
         font: control.font
-        color: OstrelTheme.ink
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        color: control.labelColor
     }
 
     background: Rectangle {

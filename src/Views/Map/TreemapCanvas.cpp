@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Views/Map/TreemapCanvas.hpp"
 
+#include "App/Actions/NodeActions.hpp"
 #include "App/Session/QtConvert.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "Engine/Map/NodeTint.hpp"
@@ -443,7 +444,8 @@ void TreemapCanvas::click(std::size_t index, Qt::KeyboardModifiers modifiers) {
     } else if (opensOnClick(*node)) {
         emit open(NodeRef(node));
     } else {
-        reveal(node->path);
+        // A file, an empty folder or a package whose contents were not mapped.
+        NodeActions::shared().revealInFinder(node->path);
     }
 }
 
@@ -483,10 +485,21 @@ QVariantList TreemapCanvas::menuEntries(const NodeRef& node) const {
 void TreemapCanvas::runMenuCommand(const QString& command, const NodeRef& node) {
     if (!node.isValid() || isRemainder(*node.ptr())) return;
     const std::string& path = node->path;
+    NodeActions& actions = NodeActions::shared();
     if (command == u"open") {
         if (opensOnClick(*node.ptr())) emit open(node);
     } else if (command == u"reveal") {
-        reveal(path);
+        actions.revealInFinder(path);
+    } else if (command == u"openItem") {
+        actions.open(path);
+    } else if (command == u"quickLook") {
+        actions.quickLook(path);
+    } else if (command == u"copyPath") {
+        actions.copyPath(path);
+    } else if (command == u"terminal") {
+        actions.openTerminal(path);
+    } else if (command == u"editor") {
+        actions.openInEditor(path);
     } else if (command == u"queue") {
         session().addToQueue(node);
     } else if (command == u"zip") {
@@ -495,5 +508,3 @@ void TreemapCanvas::runMenuCommand(const QString& command, const NodeRef& node) 
         emit menu(node);
     }
 }
-
-void TreemapCanvas::reveal(const std::string&) {}

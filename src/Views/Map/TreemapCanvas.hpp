@@ -132,7 +132,6 @@ private:
     void click(std::size_t index, Qt::KeyboardModifiers modifiers);
     void finishDrag(const QPointF& start, const QPointF& end, bool additive);
     void endDrag();
-    void reveal(const std::string& path);
 
     QPointer<ScanSession> session_;
     NodePtr node_;

@@ -4,6 +4,7 @@
 #include "App/Session/QtConvert.hpp"
 #include "Engine/Map/TreemapLabels.hpp"
 #include "Engine/Tree/Theme.hpp"
+#include "Views/Controls/SymbolPainter.hpp"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -175,4 +176,10 @@ void TreemapTilePainter::drawLabel(QPainter& painter, const TreemapRect& tile) c
     shadowedText(painter, QPointF(nameLeft, centre - nameMetrics.height() / 2), *text, 1.0);
 }
 
-void TreemapTilePainter::drawSymbol(QPainter&, const QRectF&, const DiskNode&) const {}
+void TreemapTilePainter::drawSymbol(QPainter& painter, const QRectF& box,
+                                    const DiskNode& node) const {
+    const std::string_view name = TreemapLabels::symbolName(node);
+    SymbolPainter::paint(painter, box,
+                         QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                         white(0.85));
+}

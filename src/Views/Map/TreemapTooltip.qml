@@ -20,7 +20,16 @@ Item {
     width: 270
     height: lines.implicitHeight + 24
 
+    OstrelShadow {
+        anchors.fill: card
+        anchors.margins: -margin
+        cornerRadius: 10
+        radius: 18
+        offsetY: 8
+        color: Qt.rgba(0, 0, 0, 0.6)
+    }
     Rectangle {
+        id: card
         anchors.fill: parent
         radius: 10
         color: Qt.rgba(OstrelTheme.bg2.r, OstrelTheme.bg2.g, OstrelTheme.bg2.b, 0.95)

@@ -159,7 +159,7 @@ Item {
                             contentItem: OstrelSymbol {
                                 name: "xmark"
                                 color: OstrelTheme.muted
-                                lineWidth: 2
+                                weight: Font.Bold
                             }
                         }
                     }

@@ -49,7 +49,6 @@ QStringList namesOf(const std::vector<AppRecord>& apps) {
 
 // A controller over a fixed list whose leftovers wait at the gate.
 struct Fixed {
-    ScriptedServices services;
     Gate gate;
     std::unique_ptr<AppsController> controller;
 
@@ -65,7 +64,6 @@ struct Fixed {
             left.total = a.size + 10;
             return left;
         };
-        config.services = &services;
         controller = std::make_unique<AppsController>(config);
         controller->load();
         controller->waitForIdle();
@@ -210,9 +208,6 @@ private slots:
             QCOMPARE(c.selectedPath(), QString(m.selected));
         }
         QCOMPARE(c.pendingJobs(), 0);
-
-        c.reveal("/cache/A");
-        QCOMPARE(f.services.revealed, std::vector<std::string>{"/cache/A"});
     }
 
     void onlyTheSelectedApplicationsLeftoversShow() {

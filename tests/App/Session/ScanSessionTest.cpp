@@ -68,6 +68,55 @@ private slots:
         }
     }
 
+    void theRestoredRootIsTheOneStoredWithTheTree() {
+        // As a scan of one root left the files when a cancel or another scan came during
+        // its writes: the tree of /home/ann, while "ostrel.lastScanRoot" names another.
+        DiskNode tree{"ann", "/home/ann", 8 << 20, true, FileKind::folder, {}, std::nullopt};
+        tree.children.push_back(
+            {"big.bin", "/home/ann/big.bin", 8 << 20, false, FileKind::other, {}, std::nullopt});
+        struct Case {
+            std::optional<std::string> storedRoot;
+            std::string lastScanRoot;
+            std::string restoredRoot;
+        };
+        const Case cases[] = {
+            {std::nullopt, "/srv/other", "/home/ann"}, // a file written before roots were kept
+            {std::nullopt, "/home/ann/", "/home/ann/"},
+            {std::string("/home/ann/"), "/srv/other", "/home/ann/"},
+        };
+        for (const Case& c : cases) {
+            SessionFixture f;
+            QVERIFY(ScanStore::saveLastTree(tree, f.support.path(), c.storedRoot));
+            f.defaults.setValue("ostrel.lastScanRoot", c.lastScanRoot);
+            ScanStore::saveSizes({{"/srv/other", 1}, {"/srv/other/x", 1}}, "/srv/other",
+                                 f.support.path());
+            // The map's own root stored the same sizes: nothing grew.
+            ScanStore::saveSizes(ScanDiff::flatten(tree, 0, 2), c.restoredRoot, f.support.path());
+            auto session = f.make();
+            QCOMPARE(session->scanRoot(), c.restoredRoot);
+            QVERIFY(session->deltaRecords().empty());
+        }
+    }
+
+    void settingsThatCouldNotBeUsedAreToldAtStart() {
+        for (const bool keptUnread : {true, false}) {
+            SessionFixture f;
+            f.defaults.problem =
+                DefaultsStore::LoadProblem{keptUnread, "/cfg/Ostrel/defaults.json"};
+            auto session = f.make();
+            QCOMPARE(session->toast(),
+                     std::optional<QString>(ScanSession::loadProblemMessage(*f.defaults.problem)));
+        }
+        QCOMPARE(ScanSession::loadProblemMessage({true, "/cfg/Ostrel/defaults.json"}),
+                 QStringLiteral("Could not read your settings (/cfg/Ostrel/defaults.json): running "
+                                "on defaults, and changes will not be saved."));
+        QCOMPARE(ScanSession::loadProblemMessage({false, "/cfg/Ostrel/defaults.json"}),
+                 QStringLiteral("Your settings (/cfg/Ostrel/defaults.json) could not be used: "
+                                "running on defaults, the old file is kept as defaults.json.bad."));
+        SessionFixture fine;
+        QVERIFY(!fine.make()->toast());
+    }
+
     void undecodableLastTreeStillLoadsTheLists() {
         SessionFixture f;
         Fixture::writeText(f.support / "last-tree.json", R"({"name":"x","kind":"Folder"})");
@@ -92,6 +141,8 @@ private slots:
         QCOMPARE(session->historyPoints().size(), std::size_t{1});
         QCOMPARE(session->recents().front(), tree.path());
         QCOMPARE(f.defaults.string("ostrel.lastScanRoot"), std::optional<std::string>(tree.path()));
+        QCOMPARE(ScanStore::loadLastScan(f.support.path())->root,
+                 std::optional<std::string>(tree.path()));
         QVERIFY(session->deltaRecords().empty()); // first scan of the root
         QVERIFY(session->toast() &&
                 session->toast()->startsWith(QStringLiteral("Scan complete — ")));

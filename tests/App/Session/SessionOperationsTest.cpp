@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "App/Session/ScanSession.hpp"
 #include "Engine/Store/ExportReport.hpp"
+#include "Engine/System/PathResolve.hpp"
 
 #include "AppTest.hpp"
 #include "SessionFixture.hpp"
@@ -298,6 +299,61 @@ private slots:
         s.setFocused(NodeRef(childNamed(m.root(), "solo.bin")));
         QVERIFY(SessionFixture::scanAndWait(s, m.dir / "Docs"));
         QVERIFY(!s.focusedNode());
+    }
+
+    void pathsFromQmlNameTheNodesOwnBytes() {
+        // Two names that read alike once shown: one is not UTF-8, the other holds U+FFFD.
+        const std::string bad = "a\xFF", lookalike = "a\xEF\xBF\xBD";
+        SessionFixture f;
+        TempDir dir;
+        Fixture::writeFile(dir / bad, 400000, 'b');
+        Fixture::writeFile(dir / lookalike, 300000, 'l');
+        {
+            auto first = f.make();
+            QVERIFY(SessionFixture::scanAndWait(*first, dir.path()));
+        }
+        auto s = f.make(); // the map restored from the stored tree
+        QCOMPARE(s->status(), ScanStatus::complete);
+        const NodePtr root = s->stack().front();
+        const NodePtr badNode = childNamed(root, bad), lookalikeNode = childNamed(root, lookalike);
+        QVERIFY(badNode && lookalikeNode);
+        QCOMPARE(badNode->path, dir / bad);
+
+        // What QML holds is a QString; it comes back as the same bytes.
+        const QString shown = NodeRef(badNode).path();
+        s->addToQueue(NodeRef(badNode));
+        s->addToQueue(NodeRef(lookalikeNode));
+        s->removeFromQueue(shown);
+        QCOMPARE(s->queueNodes().size(), std::size_t{1});
+        QCOMPARE(s->queueNodes().front()->path, dir / lookalike);
+        s->togglePin(shown);
+        QCOMPARE(s->pins(), std::vector<std::string>{dir / bad});
+
+        s->focusPath(shown);
+        QCOMPARE(s->focusedNode()->path, dir / bad);
+        s->trashFocused();
+        s->waitForIdle();
+        QVERIFY(!Fixture::exists(dir / bad));
+        QCOMPARE(Fixture::allocatedBytes(dir / lookalike) > 0, true);
+        QCOMPARE(s->lastTrashedItems().front().original, dir / bad);
+    }
+
+    void aNewerComparisonDropsTheOlderRows() {
+        MappedTree m;
+        ScanSession& s = *m.session;
+        // The first folder takes far longer to scan, so its rows arrive last.
+        TempDir slow, quick;
+        for (int i = 0; i < 4000; ++i)
+            Fixture::writeText(slow / ("d" + std::to_string(i % 40) + "/f" + std::to_string(i)),
+                               "x");
+        Fixture::writeFile(quick / "Media/clip.bin", 500000);
+        m.f.services.folderAnswers = {slow.path(), quick.path()};
+        s.compareWithFolder();
+        s.compareWithFolder();
+        s.waitForIdle();
+        QCOMPARE(s.compareRightName(),
+                 QString::fromStdString(PathResolve::lastComponent(quick.path())));
+        QCOMPARE(s.compareRowRecords(), SessionWork::compareWithFolder(*m.root(), quick.path()));
     }
 
     void watchKeepsOneTimerAndReportsGrowth() {

@@ -4,12 +4,14 @@
 #include "Engine/System/Shell.hpp"
 
 #include "support/TempDir.hpp"
+#include "support/WithoutPrivileges.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +103,54 @@ TEST(ZipEngine, AFileNamedLikeAnOptionIsArchivedNotObeyed) {
     EXPECT_EQ(entriesOf(dir / "out.zip"), (Names{"-m", "b"}));
     EXPECT_EQ(Fixture::readText(dir / "src/-m"), "not an option");
     EXPECT_EQ(Fixture::readText(dir / "src/b"), "b");
+}
+
+// The content of one entry of an archive.
+std::string entryText(const std::string& archive, const std::string& entry) {
+    return Shell::run("/usr/bin/unzip", {"-p", archive, entry}, 30);
+}
+
+TEST(ZipEngine, AFileNamedDashIsArchivedNotStandardInput) {
+    TempDir dir;
+    Fixture::writeText(dir / "src/-", "the real file");
+    Fixture::writeText(dir / "src/b", "b");
+    ASSERT_TRUE(ZipEngine::archive({dir / "src/-", dir / "src/b"}, dir / "out.zip"));
+    EXPECT_EQ(entriesOf(dir / "out.zip"), (Names{"-", "b"}));
+    EXPECT_EQ(entryText(dir / "out.zip", "-"), "the real file");
+}
+
+TEST(ZipEngine, LinksAreArchivedAsLinks) {
+    TempDir dir;
+    Fixture::writeText(dir / "elsewhere/secret", "not part of the sources");
+    Fixture::writeText(dir / "src/folder/file", "f");
+    Fixture::symlink(dir / "elsewhere", dir / "src/folder/to elsewhere");
+    Fixture::symlink("/", dir / "src/folder/to root");
+    Fixture::symlink(dir / "elsewhere", dir / "src/link source");
+    ASSERT_TRUE(ZipEngine::archive({dir / "src/folder", dir / "src/link source"}, dir / "out.zip"));
+    EXPECT_EQ(entriesOf(dir / "out.zip"), (Names{"folder/", "folder/file", "folder/to elsewhere",
+                                                 "folder/to root", "link source"}));
+    EXPECT_EQ(entryText(dir / "out.zip", "folder/to elsewhere"), dir / "elsewhere");
+}
+
+TEST(ZipEngine, WhatZipWouldSkipFailsTheArchive) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    Fixture::writeText(dir / "src/open/file", "f");
+    Fixture::writeText(dir / "src/open/deeper/closed/inside", "never seen by zip");
+    Fixture::writeText(dir / "src/unreadable/file", "f");
+    Fixture::writeText(dir / "src/unreadable/locked", "never read by zip");
+    Fixture::makeDirs(dir / "out");
+    ASSERT_EQ(::chmod((dir / "out").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((dir / "src/open/deeper/closed").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((dir / "src/unreadable/locked").c_str(), 0), 0);
+    const auto result = withoutPrivileges([&] {
+        return !ZipEngine::archive({dir / "src/open"}, dir / "out/a.zip") &&
+               !ZipEngine::archive({dir / "src/unreadable"}, dir / "out/b.zip") &&
+               ZipEngine::archive({dir / "src/open/file"}, dir / "out/c.zip");
+    });
+    if (!result) GTEST_SKIP() << "cannot run without privileges here";
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(namesIn(dir / "out"), Names{"c.zip"});
 }
 
 TEST(ZipEngine, RefusalsTouchNothing) {

@@ -82,4 +82,47 @@ TEST(AtomicFile, ReadInPlaceOfEmptyMissingAndFolder) {
     EXPECT_EQ(calls, 1);
 }
 
+// A file that claims `bytes` and holds none (sparse).
+void writeSparse(const std::string& path, off_t bytes) {
+    Fixture::writeText(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), bytes), 0);
+}
+
+TEST(AtomicFile, ReadsTellMissingUnreadableAndTooLargeApart) {
+    TempDir dir;
+    writeSparse(dir / "huge", off_t{100} << 30);
+    Fixture::writeText(dir / "small", "12345");
+    using Failure = AtomicFile::ReadFailure;
+    struct Case {
+        std::string path;
+        std::size_t maxBytes;
+        std::optional<std::string> contents;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {dir / "huge", AtomicFile::kDefaultMaxBytes, std::nullopt, Failure::tooLarge},
+        {dir / "small", 5, "12345", Failure::missing},
+        {dir / "small", 4, std::nullopt, Failure::tooLarge},
+        {dir / "missing", 100, std::nullopt, Failure::missing},
+        {dir / "small/below", 100, std::nullopt, Failure::missing},
+        {dir.path(), 100, std::nullopt, Failure::unreadable}, // a folder
+    };
+    for (const Case& c : cases) {
+        Failure failure = Failure::missing;
+        EXPECT_EQ(AtomicFile::read(c.path, c.maxBytes, &failure), c.contents) << c.path;
+        EXPECT_EQ(failure, c.failure) << c.path;
+        failure = Failure::missing;
+        std::optional<std::string> seen;
+        EXPECT_EQ(AtomicFile::readInPlace(
+                      c.path, [&](std::string_view text) { seen = std::string(text); }, c.maxBytes,
+                      &failure),
+                  c.contents.has_value())
+            << c.path;
+        EXPECT_EQ(seen, c.contents) << c.path;
+        EXPECT_EQ(failure, c.failure) << c.path;
+    }
+    // Files without a size of their own are held to the limit as they are read.
+    EXPECT_FALSE(AtomicFile::read("/proc/self/maps", 16));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Store/DiskNodeJson.hpp"
+#include "Engine/System/Utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +86,28 @@ TEST(DiskNodeJson, MalformedInputFailsAsAWhole) {
     EXPECT_EQ(extremes->size, INT64_MIN);
 }
 
-TEST(DiskNodeJson, NamesThatAreNotUtf8AreWrittenWithReplacement) {
-    const DiskNode node{"caf\xE9", "/x/caf\xE9\n", 1, false, FileKind::other, {}, std::nullopt};
-    const std::string text = DiskNodeJson::encode(node);
+TEST(DiskNodeJson, NamesKeepTheirExactBytes) {
+    // Siblings that differ only where one is not UTF-8 must stay apart.
+    DiskNode root{"r", "/r", 3, true, FileKind::folder, {}, std::nullopt};
+    for (const std::string name :
+         {"a\xFF", "a\xEF\xBF\xBD", "caf\xE9\n", "\xE2\x82", "\xED\xA0\x80", "\x80\\udcff"})
+        root.children.push_back({name, "/r/" + name, 1, false, FileKind::other, {}, std::nullopt});
+    const std::string text = DiskNodeJson::encode(root);
+    EXPECT_TRUE(Utf8::isValid(text));
+    EXPECT_NE(text.find(R"("name":"a\udcff")"), std::string::npos);
     const auto back = DiskNodeJson::decode(text);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->name, "caf\xEF\xBF\xBD");
-    EXPECT_EQ(back->path, "/x/caf\xEF\xBF\xBD\n");
+    EXPECT_EQ(*back, root);
+
+    // Valid names are written exactly as before; text written before reads as it did.
+    const DiskNode valid{"\xC3\xA9t\xC3\xA9 \"x\"", "/\xC3\xA9", 1, false, FileKind::other, {}, {}};
+    EXPECT_EQ(DiskNodeJson::encode(valid),
+              "{\"name\":\"\xC3\xA9t\xC3\xA9 \\\"x\\\"\",\"path\":\"/\xC3\xA9\",\"size\":1,"
+              "\"isDir\":false,\"kind\":\"other\",\"children\":[]}");
+    const auto old = DiskNodeJson::decode(
+        R"({"name":"caf\ufffd","path":"/x/caf\ufffd","size":1,"isDir":false,"kind":"other","children":[]})");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->name, "caf\xEF\xBF\xBD");
 }
 
 TEST(DiskNodeJson, LargeDeepTreeRoundTrips) {

@@ -62,6 +62,35 @@ TEST(JsonReader, StringsRoundTripWithSpecialBytesAtEveryOffset) {
     }
 }
 
+TEST(JsonReader, BytesRoundTripThroughTheirEscapeAtEveryOffset) {
+    const std::string bad[] = {"\xFF", "\x80", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xC0\xAF"};
+    for (const std::string& bytes : bad) {
+        for (std::size_t offset = 0; offset < 12; ++offset) {
+            const std::string text = std::string(offset, 'a') + bytes + "\xC3\xA9" + bytes + "b";
+            std::string json;
+            JsonWriter::appendBytes(json, text);
+            JsonReader reader(json);
+            EXPECT_EQ(reader.readStringView(), text) << json;
+            reader.expectEnd();
+            EXPECT_FALSE(reader.failed()) << json;
+        }
+    }
+    std::string json;
+    JsonWriter::appendBytes(json, "a\xFF");
+    EXPECT_EQ(json, R"("a\udcff")");
+    // Lone surrogates that are no byte's escape, and real pairs, read as ever.
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("\udc7f")", "\xEF\xBF\xBD"},
+        {R"("\ud800")", "\xEF\xBF\xBD"},
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("\ud800\udc80")", "\xF0\x90\x82\x80"},
+    };
+    for (const auto& [text, expected] : cases) {
+        JsonReader reader(text);
+        EXPECT_EQ(reader.readStringView(), expected) << text;
+    }
+}
+
 TEST(JsonReader, RawControlBytesAndBadUtf8AreRejectedAnywhere) {
     for (const char* bad : {"\n", "\xFF", "\xC3", "\xED\xA0\x80"}) {
         for (std::size_t offset = 0; offset < 12; ++offset) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,23 +74,35 @@ TEST(ScanStore, LongRootsGetBoundedDistinctKeys) {
     EXPECT_TRUE(ScanStore::loadSizes(other, dir.path()).empty());
 }
 
-TEST(ScanStore, SizesAndTreeRoundTripAndNamesThatAreNotUtf8NeverThrow) {
+TEST(ScanStore, SizesAndTreeKeepTheExactBytesOfNames) {
     TempDir dir;
-    const SizeMap sizes{{"/r", 10}, {"/r/caf\xE9", 4}, {"/r/\xC3\xA9t\xC3\xA9", 6}};
+    const SizeMap sizes{
+        {"/r", 10}, {"/r/caf\xE9", 4}, {"/r/caf\xEF\xBF\xBD", 5}, {"/r/\xC3\xA9t\xC3\xA9", 6}};
     ASSERT_TRUE(ScanStore::saveSizes(sizes, "/r", dir.path()));
-    const SizeMap back = ScanStore::loadSizes("/r", dir.path());
-    EXPECT_EQ(back.at("/r"), 10);
-    EXPECT_EQ(back.at("/r/\xC3\xA9t\xC3\xA9"), 6);
-    EXPECT_EQ(back.at("/r/caf\xEF\xBF\xBD"), 4);
+    EXPECT_EQ(ScanStore::loadSizes("/r", dir.path()), sizes);
 
     DiskNode tree = smallTree();
     tree.children[0].name = "bad\xFF";
+    tree.children[0].path = "/home/ann/bad\xFF";
     ASSERT_TRUE(ScanStore::saveLastTree(tree, dir.path()));
     const auto restored = ScanStore::loadLastTree(dir.path());
     ASSERT_TRUE(restored);
-    tree.children[0].name = "bad\xEF\xBF\xBD";
     EXPECT_EQ(*restored, tree);
     EXPECT_FALSE(ScanStore::loadLastTree(dir / "nowhere"));
+}
+
+TEST(ScanStore, TheLastTreeKeepsTheRootItsScanStartedWith) {
+    TempDir dir;
+    ASSERT_TRUE(ScanStore::saveLastTree(smallTree(), dir.path(), std::string("/home/ann/")));
+    auto scan = ScanStore::loadLastScan(dir.path());
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->tree, smallTree());
+    EXPECT_EQ(scan->root, std::optional<std::string>("/home/ann/"));
+    // A file written without it.
+    ASSERT_TRUE(ScanStore::saveLastTree(smallTree(), dir.path()));
+    scan = ScanStore::loadLastScan(dir.path());
+    ASSERT_TRUE(scan);
+    EXPECT_FALSE(scan->root);
 }
 
 TEST(ScanStore, CorruptFilesReadAsEmptyAndLoadingChangesNothing) {
@@ -169,6 +183,29 @@ TEST(ScanStore, HistoryThatDoesNotDecodeIsNeverReplacedByOnePoint) {
     Fixture::writeText(file, "\n");
     EXPECT_TRUE(ScanStore::appendHistory({6, 60, 6}, "/r", dir.path()));
     EXPECT_EQ(ScanStore::loadHistory("/r", dir.path()), (std::vector<HistoryPoint>{{6, 60, 6}}));
+}
+
+TEST(ScanStore, FilesPastTheirLimitAreNeitherLoadedNorReplaced) {
+    TempDir dir;
+    // Sparse files that claim far more than they hold.
+    const std::pair<std::string, off_t> files[] = {
+        {dir / "sizes_r.json", off_t{100} << 30},
+        {dir / "history_r.json", off_t{100} << 30},
+        {dir / "last-tree.json", off_t{4} << 30},
+    };
+    for (const auto& [path, bytes] : files) {
+        Fixture::writeText(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), bytes), 0);
+    }
+    EXPECT_TRUE(ScanStore::loadSizes("/r", dir.path()).empty());
+    EXPECT_TRUE(ScanStore::loadHistory("/r", dir.path()).empty());
+    EXPECT_FALSE(ScanStore::loadLastTree(dir.path()));
+    EXPECT_FALSE(ScanStore::appendHistory({1, 1, 1}, "/r", dir.path()));
+    for (const auto& [path, bytes] : files) {
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, bytes) << path;
+    }
 }
 
 TEST(ScanStore, FailedWriteLeavesAFolderInTheWayAlone) {

@@ -30,8 +30,24 @@ TEST(Shell, CollectsLargeOutputWhileStderrFloods) {
 TEST(Shell, FailuresThatAreNotErrors) {
     EXPECT_EQ(sh("head -c 500000 /dev/zero >&2; exit 3"), "");
     EXPECT_EQ(sh("exit 1"), "");
-    EXPECT_EQ(sh("printf 'caf\\351'"), ""); // not UTF-8
     EXPECT_EQ(Shell::run("/bin/echo", {"a b", "--", "$HOME"}, 5), "a b -- $HOME\n");
+}
+
+TEST(Shell, LinesThatAreNotUtf8KeepTheirBytesAndTheOthers) {
+    // As df lists a mount point whose name is not UTF-8 among the others.
+    EXPECT_EQ(sh("printf '/dev/a 1 /\\n/dev/b 2 /mnt/caf\\351\\n/dev/c 3 /home\\n'"),
+              "/dev/a 1 /\n/dev/b 2 /mnt/caf\351\n/dev/c 3 /home\n");
+}
+
+TEST(Shell, EndlessOutputFailsAtTheCap) {
+    try {
+        sh("exec yes", 60);
+        FAIL() << "no error";
+    } catch (const Shell::Error& error) {
+        EXPECT_EQ(error.domain(), "Ostrel");
+        EXPECT_EQ(error.code(), 2);
+        EXPECT_STREQ(error.what(), "too much output: /bin/sh");
+    }
 }
 
 TEST(Shell, WorkingFolder) {
@@ -90,7 +106,7 @@ TEST(Shell, ExecuteHandsBackTheExitStatus) {
         {"printf ok", "ok", 0},
         {"printf partial; exit 3", "partial", 3},
         {"kill -KILL $$", "", 128 + 9},
-        {"printf 'caf\\351'; exit 2", "", 2}, // not UTF-8: empty, as run gives it
+        {"printf 'caf\\351'; exit 2", "caf\351", 2}, // not UTF-8: its bytes as printed
     };
     for (const Case& c : cases) {
         const Shell::Result result = Shell::execute("/bin/sh", {"-c", c.script}, 10);

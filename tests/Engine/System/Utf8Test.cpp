@@ -19,6 +19,26 @@ TEST(Utf8, ValidityAndReplacement) {
     EXPECT_EQ(Utf8::sanitized("ok"), "ok");
 }
 
+TEST(Utf8, OneReplacementPerMaximalSubpart) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\xE2\x82"
+         "b",
+         "a" + r + "b"},                              // truncated three-byte sequence
+        {"\xF0\x9F\x98", r},                          // truncated four-byte sequence at the end
+        {"\xE2\x82\xE2\x82\xAC", r + "\xE2\x82\xAC"}, // a broken one before a good one
+        {"\xC0\xAF", r + r},                          // C0 starts nothing
+        {"\xED\xA0\x80", r + r + r},                  // a surrogate: ED takes no A0
+        {"\xF4\x90\x80\x80", r + r + r + r},          // past U+10FFFF
+        {"\x80\x80", r + r},                          // lone continuation bytes
+        {"\xF1\x80\x80"
+         "\xFF",
+         r + r}, // three of four, then a bad byte
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(Utf8::sanitized(bytes), expected) << bytes.size();
+}
+
 TEST(Utf8, LowercasingKeepsBytes) {
     EXPECT_EQ(Utf8::lowercased("Tool.APP"), "tool.app");
     EXPECT_EQ(Utf8::lowercased("\xC3\x89T\xE9"), "\xC3\x89t\xE9");

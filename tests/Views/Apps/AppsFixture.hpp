@@ -3,8 +3,6 @@
 
 #include "App/Apps/AppsController.hpp"
 
-#include "support/ScriptedServices.hpp"
-
 #include <QObject>
 #include <condition_variable>
 #include <cstdlib>
@@ -31,7 +29,6 @@ public:
             return apps();
         };
         config.leftovers = [](const AppRecord& app) { return leftoversOf(app); };
-        config.services = &services_;
         return new AppsController(config); // owned by QML
     }
     Q_INVOKABLE void releaseListing() {
@@ -40,12 +37,6 @@ public:
             gate->open = true;
             gate->changed.notify_all();
         }
-    }
-    Q_INVOKABLE QStringList revealed() const {
-        QStringList paths;
-        for (const std::string& path : services_.revealed)
-            paths.append(QString::fromStdString(path));
-        return paths;
     }
 
 private:
@@ -88,5 +79,4 @@ private:
     }
 
     std::vector<std::shared_ptr<Gate>> gates_;
-    ScriptedServices services_;
 };

@@ -60,6 +60,8 @@ Item {
         function test_clickShowsDetailAndReveal() {
             const view = makeView(false)
             tryCompare(listed(view), "count", 7)
+            // Delegates are made when the list lays out, which may come after its count.
+            tryVerify(() => rowNamed(view, "Ostrel Notes") !== null)
             mouseClick(rowNamed(view, "Ostrel Notes"))
             compare(findChild(view, "appsTitle").text, "Ostrel Notes")
             tryVerify(() => findChild(view, "appsMove").visible)
@@ -68,8 +70,9 @@ Item {
             verify(!findChild(view, "appsAllUsers").visible)
             const rows = findChild(view, "appsLeftovers")
             compare(rows.count, 3)
+            tryVerify(() => rows.itemAtIndex(1) !== null)
             mouseClick(findChild(rows.itemAtIndex(1), "leftoverReveal"))
-            verify(appsFixture.revealed().pop().endsWith("/.cache/org.ostrel.Notes"))
+            verify(testSupport.lastRevealed().endsWith("/.cache/org.ostrel.Notes"))
             verify(!findChild(view, "appsHint").visible)
         }
 
@@ -92,6 +95,7 @@ Item {
         function test_systemApplicationCannotBeMoved() {
             const view = makeView(false)
             tryCompare(listed(view), "count", 7)
+            tryVerify(() => rowNamed(view, "Vim") !== null)
             mouseClick(rowNamed(view, "Vim"))
             tryVerify(() => findChild(view, "appsMove").visible)
             verify(!findChild(view, "appsMove").enabled)
@@ -99,6 +103,7 @@ Item {
             compare(findChild(view, "appsAllUsers").text,
                     "Installed for all users: remove it with the package manager.")
             // Another click hides Vim's detail until the new one is back.
+            tryVerify(() => rowNamed(view, "Calculator") !== null)
             mouseClick(rowNamed(view, "Calculator"))
             compare(findChild(view, "appsTitle").text, "Calculator")
             tryVerify(() => findChild(view, "appsMove").enabled)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The treemap canvas driven by real mouse events in an offscreen window.
 #include "Views/Map/TreemapCanvas.hpp"
+#include "App/Preview/QuickLook.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "Views/Map/TreemapHighlight.hpp"
 #include "Views/Map/TreemapMarquee.hpp"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Mervane_AppPlugin)
@@ -366,11 +368,15 @@ private slots:
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0][0].value<NodeRef>()->path, tree_.path() + "/Big");
         QCOMPARE(opened[1][0].value<NodeRef>()->path, tree_.path() + "/Big/Sub");
+        // Anything else is revealed in the file manager.
+        std::vector<std::string> revealed;
         for (const char* other : {"f1.bin", "Empty", "Pkg.app", "Big/tail.bin"}) {
             QTest::mouseClick(window_.get(), Qt::LeftButton, {}, at(other));
             QCOMPARE(focused(), path(other));
+            revealed.push_back(tree_.path() + "/" + other);
         }
         QCOMPARE(opened.size(), 2);
+        QCOMPARE(services_.revealed, revealed);
     }
 
     void theRemainderEntryTakesNoAction() {
@@ -447,7 +453,27 @@ private slots:
         QCOMPARE(focused(), path("f3.bin"));
         QCOMPARE(selection().size(), 2);
 
+        // The shared file actions, on the tile's own path.
+        struct Action {
+            const char* text;
+            std::function<QString()> done;
+        };
+        const QString f1 = path("f1.bin");
+        for (const Action& action :
+             {Action{"Reveal in Finder",
+                     [&] { return QString::fromStdString(services_.revealed.back()); }},
+              Action{"Open", [&] { return QString::fromStdString(services_.opened.back()); }},
+              Action{"Copy Path", [&] { return services_.copied.back(); }},
+              Action{"Quick Look",
+                     [] { return QuickLook::shared().property("path").toString(); }}}) {
+            openMenu(at("f1.bin"));
+            chooseMenuItem(action.text);
+            QCOMPARE(action.done(), f1);
+        }
+        QuickLook::shared().close();
+
         QSignalSpy toasts(session_.get(), &ScanSession::toastChanged);
+        openMenu(at("f1.bin"));
         chooseMenuItem("Add to Cleanup Queue");
         QCOMPARE(session_->queueNodes().size(), std::size_t{1});
         QCOMPARE(session_->queueNodes()[0]->path, tree_.path() + "/f1.bin");

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "App/Actions/ContentTrash.hpp"
+
+#include "App/Session/QtConvert.hpp"
+#include "App/Session/ScanSession.hpp"
+#include "Engine/System/CriticalPaths.hpp"
+#include "Engine/System/UserDirs.hpp"
+#include "Platform/Trash.hpp"
+
+#include <QJSEngine>
+
+ContentTrash::ContentTrash(ScanSession& session, QObject* parent)
+    : QObject(parent)
+    , session_(session) {
+    connect(&session_, &ScanSession::criticalWarningChanged, this,
+            &ContentTrash::protectedMessageChanged);
+}
+
+ContentTrash* ContentTrash::create(QQmlEngine*, QJSEngine*) {
+    static ContentTrash* instance = [] {
+        ScanSession* session = ScanSession::create(nullptr, nullptr);
+        return new ContentTrash(*session, session);
+    }();
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+void ContentTrash::trash(const NodeRef& node) {
+    if (!node.isValid()) return;
+    if (CriticalPaths::isCritical(node->path, UserDirs::home())) {
+        session_.setCriticalWarning(node);
+        session_.resetMenuNode();
+        return;
+    }
+    // The record is dropped on purpose: this move is not one "Put Back" restores.
+    Trash::moveRecording(node->path);
+    session_.resetMenuNode();
+    session_.rescan();
+}
+
+void ContentTrash::moveProtected() {
+    const NodePtr node = session_.criticalWarningNode();
+    if (!node) return;
+    session_.resetCriticalWarning();
+    Trash::moveRecording(node->path);
+    session_.rescan();
+}
+
+void ContentTrash::dismissProtected() {
+    session_.resetCriticalWarning();
+}
+
+QString ContentTrash::protectedMessage() const {
+    const NodePtr node = session_.criticalWarningNode();
+    if (!node) return {};
+    return toQString(CriticalPaths::reason(node->path, UserDirs::home())) + QStringLiteral("\n\n") +
+           toQString(node->path);
+}

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <string>
+
+// What the preview window shows of one path.
+struct PreviewData {
+    enum class Face { missing, image, text, folder, info };
+    Face face = Face::missing;
+    QString name;         // the last path component
+    QString typeText;     // "PNG image", "Folder", "Named pipe", ...
+    QString sizeText;     // bytes of a file, "12 items" of a folder
+    QString modifiedText; // "2024-05-01 14:03", local time; empty when unknown
+    QString createdText;  // empty where the file system does not tell
+    QString text;         // the beginning of a text file
+    bool textTruncated = false;
+    QImage image; // decoded to fit the bounds asked for
+};
+
+// Reads a preview, bounded whatever the item: the path is looked at with statx first
+// (a link is previewed as its target); only regular files are ever opened (without
+// blocking, and checked to be the file looked at), never FIFOs, sockets or devices;
+// a text shows its first 64 KiB, an image is decoded to fit `imageBounds`, a folder
+// shows its name and item count, anything else its type, size and dates. Any thread.
+namespace PreviewLoader {
+
+inline constexpr qsizetype textLimit = 64 * 1024;
+// Larger files are not decoded as images.
+inline constexpr qint64 imageFileLimit = 256LL * 1024 * 1024;
+
+PreviewData load(const std::string& path, QSize imageBounds);
+
+} // namespace PreviewLoader
