@@ -9,7 +9,7 @@
 #include "Engine/Map/TreemapLabels.hpp"
 #include "Engine/Map/TreemapSelect.hpp"
 #include "Engine/Tree/Theme.hpp"
-#include "Views/Map/TileRaster.hpp"
+#include "Views/Map/TreemapCommands.hpp"
 #include "Views/Map/TreemapHighlight.hpp"
 #include "Views/Map/TreemapMarquee.hpp"
 
@@ -22,31 +22,15 @@
 #include <QQmlEngine>
 #include <algorithm>
 #include <cmath>
-#include <string_view>
-#include <unordered_map>
 
 namespace {
 
-constexpr double kCornerRadius = 10;
-constexpr double kFrameOpacity = 0.08;
 constexpr double kMinDrag = 8;
 
 // Over the tile layer, in this order.
 constexpr double kHighlightZ = 1;
 constexpr double kMarqueeZ = 2;
 constexpr double kTooltipZ = 3;
-
-struct MenuCommand {
-    const char* command;
-    const char* text;
-};
-constexpr MenuCommand kOpenFolder{"open", "Open folder"};
-constexpr MenuCommand kCommands[] = {
-    {"reveal", "Reveal in Finder"},    {"openItem", "Open"},
-    {"quickLook", "Quick Look"},       {"copyPath", "Copy Path"},
-    {"terminal", "Open in Terminal"},  {"editor", "Open in Editor"},
-    {"queue", "Add to Cleanup Queue"}, {"zip", "Zip Then Trash…"},
-};
 
 BloatFilter filterFrom(const QVariant& value) {
     const QVariantMap map = value.toMap();
@@ -64,10 +48,6 @@ BloatFilter filterFrom(const QVariant& value) {
 QRectF normalised(const QPointF& a, const QPointF& b) {
     return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                   QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-}
-
-bool opensOnClick(const DiskNode& node) {
-    return node.isDir && !node.children.empty();
 }
 
 } // namespace
@@ -242,51 +222,7 @@ void TreemapCanvas::renderLayer(QSize pixels, double scale) {
     layerDirty_ = false;
     if (pixels.isEmpty()) return;
 
-    const QRectF bounds(0, 0, pixels.width(), pixels.height());
-    const QColor background = toQColor(Theme::bg);
-    layer_.fill(background);
-
-    // Each tile lies on the background and the interiors of the folders it is nested in,
-    // which TileRaster then paints under it without reading the layer back.
-    const std::set<std::string>& selected = session().selectedPaths();
-    std::vector<TileRaster::Shape> shapes;
-    shapes.reserve(tiles_.size());
-    for (std::size_t i = 0; i < tiles_.size(); ++i)
-        shapes.push_back(TreemapTilePainter::shape(tiles_[i], tints_[i],
-                                                   selected.count(tiles_[i].id()) != 0, scale));
-    std::unordered_map<std::string_view, std::size_t> nestedAt;
-    for (std::size_t i = 0; i < tiles_.size(); ++i)
-        if (tiles_[i].nested) nestedAt.emplace(tiles_[i].id(), i);
-    std::vector<TileRaster::Backdrop> backdrops(tiles_.size());
-    for (const std::size_t i : drawOrder_) {
-        TileRaster::Backdrop& backdrop = backdrops[i];
-        backdrop.base = TileRaster::premul(background);
-        const std::string_view path = tiles_[i].id();
-        const auto parent =
-            tiles_[i].depth == 0 ? nestedAt.end() : nestedAt.find(path.substr(0, path.rfind('/')));
-        if (parent != nestedAt.end()) {
-            backdrop.enclosing = backdrops[parent->second].enclosing;
-            backdrop.enclosing.push_back(&shapes[parent->second]);
-        }
-        shapes[i].backdrop = &backdrop;
-        TileRaster::draw(layer_, shapes[i]);
-    }
-    {
-        QPainter labels(&layer_);
-        labels.setRenderHint(QPainter::TextAntialiasing);
-        labels.scale(scale, scale);
-        for (const std::size_t i : drawOrder_)
-            tilePainter_.drawLabel(labels, tiles_[i]);
-    }
-
-    // The frame over everything; a selected tile's glow never spills past its corners.
-    TileRaster::Shape frame;
-    frame.rect = bounds;
-    frame.radius = kCornerRadius * scale;
-    frame.outline = TileRaster::premul(QColor::fromRgbF(1, 1, 1, kFrameOpacity));
-    frame.outlineWidth = scale;
-    TileRaster::draw(layer_, frame);
-    TileRaster::clipToRoundedRect(layer_, bounds, kCornerRadius * scale);
+    tilePainter_.drawLayer(layer_, scale, tiles_, drawOrder_, tints_, session().selectedPaths());
 }
 
 // ---------------------------------------------------------------- hover
@@ -441,7 +377,7 @@ void TreemapCanvas::click(std::size_t index, Qt::KeyboardModifiers modifiers) {
     } else if (modifiers.testFlag(Qt::ControlModifier)) {
         s.addToQueue(NodeRef(node));
         s.flash(QStringLiteral("Queued ") + toQString(node->name));
-    } else if (opensOnClick(*node)) {
+    } else if (TreemapCommands::opensOnClick(*node)) {
         emit open(NodeRef(node));
     } else {
         // A file, an empty folder or a package whose contents were not mapped.
@@ -470,41 +406,11 @@ void TreemapCanvas::endDrag() {
 // ---------------------------------------------------------------- context menu
 
 QVariantList TreemapCanvas::menuEntries(const NodeRef& node) const {
-    QVariantList entries;
-    if (!node.isValid() || isRemainder(*node.ptr())) return entries;
-    const auto add = [&entries](const MenuCommand& entry) {
-        entries.append(QVariantMap{{"command", QString::fromUtf8(entry.command)},
-                                   {"text", QString::fromUtf8(entry.text)}});
-    };
-    if (opensOnClick(*node.ptr())) add(kOpenFolder);
-    for (const MenuCommand& entry : kCommands)
-        add(entry);
-    return entries;
+    return TreemapCommands::entries(node);
 }
 
 void TreemapCanvas::runMenuCommand(const QString& command, const NodeRef& node) {
-    if (!node.isValid() || isRemainder(*node.ptr())) return;
-    const std::string& path = node->path;
-    NodeActions& actions = NodeActions::shared();
-    if (command == u"open") {
-        if (opensOnClick(*node.ptr())) emit open(node);
-    } else if (command == u"reveal") {
-        actions.revealInFinder(path);
-    } else if (command == u"openItem") {
-        actions.open(path);
-    } else if (command == u"quickLook") {
-        actions.quickLook(path);
-    } else if (command == u"copyPath") {
-        actions.copyPath(path);
-    } else if (command == u"terminal") {
-        actions.openTerminal(path);
-    } else if (command == u"editor") {
-        actions.openInEditor(path);
-    } else if (command == u"queue") {
-        session().addToQueue(node);
-    } else if (command == u"zip") {
-        session().zipThenTrashNodes({node.ptr()});
-    } else if (command == u"trash") {
-        emit menu(node);
-    }
+    TreemapCommands::run(
+        command, node, session(),
+        {[this](const NodeRef& n) { emit open(n); }, [this](const NodeRef& n) { emit menu(n); }});
 }

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -19,7 +21,9 @@ constexpr double kLabelPadTop = 5;
 constexpr double kLabelPadTopNested = 4;
 constexpr double kLabelSpacing = 5;
 constexpr double kSymbolSize = 9;
-constexpr double kGlowSigma = 3; // a glow of radius 6
+constexpr double kGlowSigma = 3;     // a glow of radius 6
+constexpr double kCornerRadius = 10; // of the canvas
+constexpr double kFrameOpacity = 0.08;
 
 QColor white(double alpha) {
     return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha));
@@ -81,6 +85,57 @@ QRectF TreemapTilePainter::interior(const TreemapRect& tile) {
     return {tile.x + TreemapLayout::kInteriorInset, tile.y + TreemapLayout::kHeaderBand,
             tile.width - 2 * TreemapLayout::kInteriorInset,
             tile.height - TreemapLayout::kHeaderBand - TreemapLayout::kInteriorInset};
+}
+
+void TreemapTilePainter::drawLayer(QImage& layer, double scale,
+                                   const std::vector<TreemapRect>& tiles,
+                                   const std::vector<std::size_t>& order,
+                                   const std::vector<QColor>& tints,
+                                   const std::set<std::string>& selected) const {
+    if (layer.isNull()) return;
+    const QRectF bounds(0, 0, layer.width(), layer.height());
+    const QColor background = toQColor(Theme::bg);
+    layer.fill(background);
+
+    // Each tile lies on the background and the interiors of the folders it is nested in,
+    // which TileRaster then paints under it without reading the layer back.
+    std::vector<TileRaster::Shape> shapes;
+    shapes.reserve(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        shapes.push_back(shape(tiles[i], tints[i], selected.count(tiles[i].id()) != 0, scale));
+    std::unordered_map<std::string_view, std::size_t> nestedAt;
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        if (tiles[i].nested) nestedAt.emplace(tiles[i].id(), i);
+    std::vector<TileRaster::Backdrop> backdrops(tiles.size());
+    for (const std::size_t i : order) {
+        TileRaster::Backdrop& backdrop = backdrops[i];
+        backdrop.base = TileRaster::premul(background);
+        const std::string_view path = tiles[i].id();
+        const auto parent =
+            tiles[i].depth == 0 ? nestedAt.end() : nestedAt.find(path.substr(0, path.rfind('/')));
+        if (parent != nestedAt.end()) {
+            backdrop.enclosing = backdrops[parent->second].enclosing;
+            backdrop.enclosing.push_back(&shapes[parent->second]);
+        }
+        shapes[i].backdrop = &backdrop;
+        TileRaster::draw(layer, shapes[i]);
+    }
+    {
+        QPainter labels(&layer);
+        labels.setRenderHint(QPainter::TextAntialiasing);
+        labels.scale(scale, scale);
+        for (const std::size_t i : order)
+            drawLabel(labels, tiles[i]);
+    }
+
+    // The frame over everything; a selected tile's glow never spills past its corners.
+    TileRaster::Shape frame;
+    frame.rect = bounds;
+    frame.radius = kCornerRadius * scale;
+    frame.outline = TileRaster::premul(QColor::fromRgbF(1, 1, 1, kFrameOpacity));
+    frame.outlineWidth = scale;
+    TileRaster::draw(layer, frame);
+    TileRaster::clipToRoundedRect(layer, bounds, kCornerRadius * scale);
 }
 
 TileRaster::Shape TreemapTilePainter::shape(const TreemapRect& tile, const QColor& tint,

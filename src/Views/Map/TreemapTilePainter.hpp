@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QRectF>
 #include <QStaticText>
+#include <set>
+#include <string>
+#include <vector>
 
 class QPainter;
 
@@ -24,6 +27,13 @@ class QPainter;
 class TreemapTilePainter {
 public:
     TreemapTilePainter();
+
+    // The canvas's tile layer into `layer` (its pixels are points times `scale`): the
+    // background, the tiles in `order` (depth first) with their tints, selected when
+    // their path is in `selected`, their labels, and the frame with its rounded corners.
+    void drawLayer(QImage& layer, double scale, const std::vector<TreemapRect>& tiles,
+                   const std::vector<std::size_t>& order, const std::vector<QColor>& tints,
+                   const std::set<std::string>& selected) const;
 
     // The tile's shape for a layer whose pixels are points times `scale`; `tint` is the
     // tile's colour (NodeTint). TileRaster draws it.
