@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The treemap's per-folder and per-pointer work on a generated scan-shaped tree: the
 // layout of the largest folder at 1920 x 1080, the topmost-tile lookup for 10,000 pointer
-// positions, and the tile colours of one layout with two bloat filters switched on.
+// positions, the tile colours of one layout with two bloat filters switched on, and the
+// kind breakdown of the root, which walks the whole tree.
 #include "ScanShapedTree.hpp"
 
+#include "Engine/Analyses/KindBreakdown.hpp"
 #include "Engine/Map/NodeTint.hpp"
 #include "Engine/Map/TreemapLayout.hpp"
 #include "Engine/Map/TreemapSelect.hpp"
@@ -140,7 +142,8 @@ int main(int argc, char** argv) {
     const std::vector<TreemapRect> tiles = TreemapLayout::layout(tree, kCanvas);
     std::size_t hits = 0;
     std::size_t highlighted = 0;
-    Figures layoutRoot, layoutWorst, lookup, tints;
+    std::size_t kinds = 0;
+    Figures layoutRoot, layoutWorst, lookup, tints, breakdown;
     // Interleaved, so load from elsewhere on a shared machine falls on every figure alike.
     for (int run = 0; run < runs; ++run) {
         layoutRoot.time(1, [&] {
@@ -162,6 +165,7 @@ int main(int argc, char** argv) {
                        Theme::highlight;
             highlighted = lit;
         });
+        breakdown.time(1, [&] { kinds = KindBreakdown::slices(tree).size(); });
     }
 
     int deepest = 0;
@@ -180,6 +184,8 @@ int main(int argc, char** argv) {
             formatted("(target < 1000 ns; %zu of %d points on a tile)", hits, kPoints).c_str());
     report += row(formatted("tints, %zu tiles", tiles.size()).c_str(), tints, 1e6, "us",
                   formatted("(target < 200 us; %zu highlighted)", highlighted).c_str());
+    report += row("kind slices, root", breakdown, 1e3, "ms",
+                  formatted("(target < 20 ms; %zu kinds)", kinds).c_str());
     std::fputs(report.c_str(), stdout);
     if (!outFile.empty()) std::ofstream(outFile, std::ios::app) << report << "\n";
     return 0;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "App/Access/AccessController.hpp"
 #include "App/Monitor/PulseMonitor.hpp"
 #include "App/Session/QtConvert.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "Engine/System/PathResolve.hpp"
 #include "Engine/System/UserDirs.hpp"
+#include "Platform/Trash.hpp"
+#include "Platform/TrashContents.hpp"
 
 #include "Apps/AppsFixture.hpp"
 #include "Assistant/AIHubFixture.hpp"
@@ -12,11 +15,13 @@
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
+#include "support/SessionTestSeam.hpp"
 #include "support/TempDir.hpp"
 
 #include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -25,13 +30,108 @@
 Q_IMPORT_QML_PLUGIN(Mervane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
 
+// What the access controller of the QML tests answers and what it was asked to do.
+struct AccessDouble {
+    bool granted = true;
+    int probes = 0;
+    int launches = 0;
+    int quits = 0;
+};
+
 // What the QML tests call to put the session into a known state.
 class TestSupport : public QObject {
     Q_OBJECT
 public:
-    TestSupport(ScanSession& session, ScriptedServices& services)
+    TestSupport(ScanSession& session, ScriptedServices& services, AccessDouble& access)
         : session_(session)
-        , services_(services) {}
+        , services_(services)
+        , access_(access) {}
+
+    // ---- the session's state, set without a scan
+    // A scan in flight ("scanning"), done ("complete"), a failed first scan ("error") or
+    // none ("idle"); the map on screen stays as it is.
+    Q_INVOKABLE void setStatus(const QString& status) {
+        if (const auto value = SessionTypes::scanStatus(status.toStdString()))
+            SessionTestSeam::setStatus(session_, *value);
+    }
+    Q_INVOKABLE void setProgress(const QString& text, double fraction) {
+        SessionTestSeam::setProgress(session_, text, fraction);
+    }
+    Q_INVOKABLE void setErrorMessage(const QString& text) {
+        SessionTestSeam::setErrorMessage(session_, text);
+    }
+    Q_INVOKABLE void setRestoring(bool restoring) {
+        SessionTestSeam::setRestoring(session_, restoring);
+    }
+    Q_INVOKABLE void clearMap() { SessionTestSeam::clearMap(session_); }
+    Q_INVOKABLE void clearFocus() { session_.setFocused(NodeRef()); }
+    // The folder the next open panel answers with.
+    Q_INVOKABLE void answerFolderPanel(const QString& path) {
+        services_.folderAnswers.push_back(path.toStdString());
+    }
+    // Mounted volumes by name and path, in order: [["Macintosh HD", "/"], ...].
+    Q_INVOKABLE void setVolumes(const QVariantList& volumes) {
+        std::vector<VolumeMount> list;
+        for (const QVariant& volume : volumes) {
+            const QStringList pair = volume.toStringList();
+            list.push_back(
+                {pair.value(0).toStdString(), pair.value(1).toStdString(), 1LL << 40, 50});
+        }
+        SessionTestSeam::setVolumes(session_, std::move(list));
+    }
+    // Figures as a map restored at launch has them: the last scan took no time.
+    Q_INVOKABLE void setRestoredStats(int files, int folders) {
+        SessionTestSeam::setScanStats(session_, ScanStats{files + folders, files, folders, 0, 1});
+    }
+    // A recorded batch of `count` items, as after a move to the Trash.
+    Q_INVOKABLE void setLastTrashed(int count) {
+        std::vector<TrashedItem> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back({"/moved/" + std::to_string(i), ""});
+        SessionTestSeam::setLastTrashed(session_, std::move(items));
+    }
+
+    // ---- a mapped folder
+    // Scans (once built) a folder of videos, code, pictures, a document and an archive, and
+    // waits for the map; its path, "" when the scan did not finish.
+    Q_INVOKABLE QString mapFixture() {
+        const std::string root = files_ / "Mapped";
+        if (!Fixture::exists(root)) {
+            const std::pair<const char*, std::int64_t> files[] = {
+                {"Videos/clip.mp4", 2000000},   {"Videos/trailer.mov", 600000},
+                {"Code/src/main.cpp", 400000},  {"Code/lib.rs", 300000},
+                {"Pictures/photo.jpg", 500000}, {"notes.pdf", 350000},
+                {"archive.zip", 450000}};
+            for (const auto& [name, bytes] : files)
+                Fixture::writeFile(root + "/" + name, bytes);
+        }
+        QSignalSpy applied(&session_, &ScanSession::scanApplied);
+        session_.scanPath(root);
+        if (!applied.wait(20000)) return {};
+        session_.waitForIdle();
+        return QString::fromStdString(root);
+    }
+
+    // ---- the trash of the tests' home
+    // Moves `count` new files into the Trash and reads the count again.
+    Q_INVOKABLE void trashFiles(int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string path = files_ / ("trashed-" + std::to_string(++trashed_) + ".bin");
+            Fixture::writeFile(path, 1000);
+            Trash::moveRecording(path);
+        }
+        session_.refreshDisk();
+    }
+    Q_INVOKABLE int itemsInTrash() const {
+        return static_cast<int>(TrashContents::count({UserDirs::homeTrash()}));
+    }
+    Q_INVOKABLE bool waitForSession() { return session_.waitForIdle(); }
+
+    // ---- the access controller
+    Q_INVOKABLE void setAccessGranted(bool granted) { access_.granted = granted; }
+    Q_INVOKABLE int accessProbes() const { return access_.probes; }
+    Q_INVOKABLE int relaunches() const { return access_.launches; }
+    Q_INVOKABLE int quits() const { return access_.quits; }
 
     // A node made by hand, for the dialogs; its name is the path's last component.
     Q_INVOKABLE QVariant makeNode(const QString& path, bool isDir) const {
@@ -98,6 +198,22 @@ public:
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
 
+    // Files for the search in the test's home folder, made once: three that hold
+    // "report" (one a folder) and one in a hidden folder. Gives the home folder.
+    Q_INVOKABLE QString makeSearchTree() {
+        const std::string home = UserDirs::home();
+        for (const char* file : {"/Documents/report-2024.txt", "/Documents/Quarterly Report.pdf",
+                                 "/.cache/report.txt", "/Music/song.mp3"})
+            Fixture::writeText(home + file, "some text");
+        Fixture::makeDirs(home + "/Reports");
+        return QString::fromStdString(home);
+    }
+    Q_INVOKABLE QStringList openedPaths() const {
+        QStringList paths;
+        for (const std::string& path : services_.opened)
+            paths.append(QString::fromStdString(path));
+        return paths;
+    }
     // A monitor whose every sample is the same: CPU 70 + 40, 12 of 16 GiB in use, the disk
     // 75 % full, no battery, 512 B/s down, and `processes` processes (at most 3); each
     // sample takes `delayMs`.
@@ -130,7 +246,9 @@ public:
 private:
     ScanSession& session_;
     ScriptedServices& services_;
+    AccessDouble& access_;
     TempDir files_;
+    int trashed_ = 0;
 };
 
 class Setup : public QObject {
@@ -143,10 +261,26 @@ public slots:
         config.defaults = &defaults_;
         config.supportDir = support_.path();
         config.services = &services_;
+        // Only the tests' own home trash is counted and emptied.
+        config.trashFolders = [] { return std::vector<std::string>{UserDirs::homeTrash()}; };
         session_ = std::make_unique<ScanSession>(config);
         session_->waitForIdle();
         ScanSession::setShared(session_.get());
-        support_object_ = std::make_unique<TestSupport>(*session_, services_);
+        AccessConfig access;
+        access.defaults = &defaults_;
+        access.services = &services_;
+        access.probe = [this] {
+            ++accessDouble_.probes;
+            return accessDouble_.granted;
+        };
+        access.launch = [this] {
+            ++accessDouble_.launches;
+            return true;
+        };
+        access.quit = [this] { ++accessDouble_.quits; };
+        access_ = std::make_unique<AccessController>(access);
+        AccessController::setShared(access_.get());
+        support_object_ = std::make_unique<TestSupport>(*session_, services_, accessDouble_);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
@@ -158,6 +292,8 @@ public slots:
     }
     void cleanupTestCase() {
         ScanSession::setShared(nullptr);
+        AccessController::setShared(nullptr);
+        access_.reset();
         support_object_.reset();
         session_.reset();
         apps_.reset();
@@ -171,6 +307,8 @@ private:
     MemoryDefaults defaults_;
     ScriptedServices services_;
     std::unique_ptr<ScanSession> session_;
+    AccessDouble accessDouble_;
+    std::unique_ptr<AccessController> access_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
     std::unique_ptr<AIHubFixture> ai_;

@@ -46,7 +46,9 @@ class QuickLook : public QObject {
     Q_PROPERTY(QSize imageBounds READ imageBounds WRITE setImageBounds NOTIFY imageBoundsChanged)
 
 public:
-    explicit QuickLook(QObject* parent = nullptr);
+    // Not default-constructible on purpose: QML then takes the shared instance from
+    // create() instead of making one of its own that NodeActions never shows.
+    explicit QuickLook(QObject* parent);
     ~QuickLook() override;
 
     // The process-wide instance, made on first use and kept for the life of the process.

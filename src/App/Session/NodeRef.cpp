@@ -2,6 +2,8 @@
 #include "App/Session/NodeRef.hpp"
 
 #include "App/Session/QtConvert.hpp"
+#include "App/Session/RecordConvert.hpp"
+#include "Engine/Analyses/KindBreakdown.hpp"
 
 #include <thread>
 
@@ -28,6 +30,10 @@ QString NodeRef::kind() const {
 QVariant NodeRef::mtime() const {
     if (!node_ || !node_->mtime) return {};
     return *node_->mtime;
+}
+
+QVariantList NodeRef::kindSlices() const {
+    return node_ ? RecordConvert::toList(KindBreakdown::slices(*node_)) : QVariantList();
 }
 
 QVariantList NodeRef::children() const {

@@ -52,6 +52,10 @@ public:
 
     // The children as nodeRef values, largest first.
     Q_INVOKABLE QVariantList children() const;
+    // How the bytes below split by file kind (KindBreakdown::slices), largest first: one
+    // map per kind with "kind" (raw text), "bytes" and "fraction". Walks the whole
+    // subtree, so call it once per folder, not per frame.
+    Q_INVOKABLE QVariantList kindSlices() const;
 
     const NodePtr& ptr() const { return node_; }
     const DiskNode* operator->() const { return node_.get(); }

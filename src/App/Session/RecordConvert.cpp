@@ -103,4 +103,15 @@ QVariantMap toMap(const ScanStats& s) {
             {"bytes", qint64(s.bytes)}};
 }
 
+QVariantMap toMap(const KindSlice& k) {
+    return {{"kind", toQString(FileKinds::rawText(k.kind))},
+            {"bytes", qint64(k.bytes)},
+            {"fraction", k.fraction}};
+}
+
+KindSlice kindSliceFrom(const QVariantMap& map) {
+    return {FileKinds::fromRawText(toStd(map.value("kind").toString())).value_or(FileKind::other),
+            map.value("bytes").toLongLong(), map.value("fraction").toDouble()};
+}
+
 } // namespace RecordConvert

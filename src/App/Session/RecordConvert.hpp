@@ -32,6 +32,9 @@ QVariantMap toMap(const HistoryPoint& h);
 QVariantMap toMap(const FolderCompareRow& r);
 QVariantMap toMap(const TrashedItem& t);
 QVariantMap toMap(const ScanStats& s);
+QVariantMap toMap(const KindSlice& k);
+// A map as toMap(KindSlice) makes it; an unknown kind reads as "other".
+KindSlice kindSliceFrom(const QVariantMap& map);
 
 template <typename T> QVariantList toList(const std::vector<T>& records) {
     QVariantList list;

@@ -12,6 +12,8 @@
 #include "Engine/Tree/Format.hpp"
 #include "Platform/Defaults.hpp"
 #include "Platform/DiskSpace.hpp"
+#include "Platform/TrashContents.hpp"
+#include "Platform/TrashFolders.hpp"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -90,6 +92,20 @@ ScanSession* ScanSession::create(QQmlEngine*, QJSEngine*) {
 
 std::string ScanSession::home() const {
     return UserDirs::home();
+}
+
+QString ScanSession::homePath() const {
+    return toQString(home());
+}
+
+std::vector<std::string> ScanSession::trashFolders() const {
+    return config_.trashFolders ? config_.trashFolders() : TrashFolders::all();
+}
+
+QString ScanSession::displayName(const QString& path) const {
+    if (path == QLatin1String("/")) return QStringLiteral("Macintosh HD");
+    if (path == homePath()) return QStringLiteral("Home");
+    return toQString(PathResolve::lastComponent(toStd(path)));
 }
 
 void ScanSession::background(QThreadPool& pool, std::function<std::function<void()>()> compute) {
@@ -300,7 +316,7 @@ void ScanSession::cancel() {
 void ScanSession::refreshDisk() {
     disk_ = DiskSpace::usage();
     emit diskChanged();
-    const std::int64_t count = DiskSpace::trashCount();
+    const std::int64_t count = TrashContents::count(trashFolders());
     if (count != trashCount_) {
         trashCount_ = count;
         emit trashCountChanged();

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,6 +33,9 @@ struct SessionConfig {
     SessionServices* services = nullptr; // DesktopServices when null
     int toastMs = 2800;
     int watchIntervalMs = 20000;
+    // The trash folders the Trash count and its emptying cover; every trash folder of the
+    // user's (TrashFolders::all) when empty. Called on any thread.
+    std::function<std::vector<std::string>()> trashFolders;
 };
 
 // The application's one model object: scans, the map's tree and everything derived from
@@ -98,6 +102,9 @@ class ScanSession : public QObject {
     Q_PROPERTY(QString currentVolumeName READ currentVolumeName NOTIFY currentVolumeNameChanged)
     Q_PROPERTY(QString badgeLabel READ badgeLabel NOTIFY diskChanged)
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    Q_PROPERTY(QString homePath READ homePath CONSTANT)
+    // True from emptyTrash() until its result is back.
+    Q_PROPERTY(bool emptyingTrash READ emptyingTrash NOTIFY emptyingTrashChanged)
 
 public:
     // Not default-constructible on purpose: QML then takes the shared instance from
@@ -126,6 +133,8 @@ public:
     Q_INVOKABLE void selectNodes(const QVariantList& nodes, bool additive);
     void selectNodeList(const std::vector<NodePtr>& nodes, bool additive);
     Q_INVOKABLE void toggleSelect(const NodeRef& node);
+    // Empties `selected` and `selectedNodes` (the map pane's "Clear").
+    Q_INVOKABLE void clearSelection();
     Q_INVOKABLE void selectAllCurrent();
     Q_INVOKABLE void copySelectedPaths();
     Q_INVOKABLE void chooseFolder();
@@ -152,6 +161,14 @@ public:
     Q_INVOKABLE void stopWatch();
     Q_INVOKABLE void pollWatch();
     Q_INVOKABLE void exportJSON();
+    // Removes everything in the trash folders on a worker, unless an emptying already
+    // runs; afterwards the disk figures are read again, `lastTrashed` (nothing of which
+    // can be put back any more) is emptied, and a failure is said in a message.
+    Q_INVOKABLE void emptyTrash();
+
+    // How a folder row names a path: "Macintosh HD" for "/", "Home" for exactly the home
+    // folder, otherwise its last component.
+    Q_INVOKABLE QString displayName(const QString& path) const;
 
     // ---- typed state (C++ callers and tests) ----
     MainPane paneValue() const { return pane_; }
@@ -267,6 +284,8 @@ public:
     // The one message shown at start when the stored defaults could not be used.
     static QString loadProblemMessage(const DefaultsStore::LoadProblem& problem);
     bool restoring() const { return restoring_; }
+    QString homePath() const;
+    bool emptyingTrash() const { return emptyingTrash_; }
 
     // Waits (processing events) until no background work of the session is pending.
     // For tests and benchmarks.
@@ -314,12 +333,15 @@ signals:
     void ocrOpenChanged();
     void currentVolumeNameChanged();
     void restoringChanged();
+    void emptyingTrashChanged();
     // A completed scan has been published (after its stored files were written).
     void scanApplied();
     // The after-scan analyses of the current scan have been published.
     void analysesApplied();
 
 private:
+    // Puts the published state where a view test needs it; tests only.
+    friend class SessionTestSeam;
     struct ScanJob;
     void restoreLastMap();
     void applyRestored(SessionWork::Restored restored);
@@ -337,7 +359,6 @@ private:
     void setVolumes(std::vector<VolumeMount> volumes);
     void setRecents(std::vector<std::string> recents);
     void setLastTrashed(std::vector<TrashedItem> items);
-    void clearSelection();
     void setExcludesAndStore(std::vector<std::string> excludes);
     // Inverts one switch of the filter with that id and stores all filters; nothing for an
     // unknown id.
@@ -349,6 +370,7 @@ private:
     // `compute` must not touch the session.
     void background(QThreadPool& pool, std::function<std::function<void()>()> compute);
     std::string home() const;
+    std::vector<std::string> trashFolders() const;
 
     SessionConfig config_;
     DefaultsStore& defaults_;
@@ -400,6 +422,7 @@ private:
     bool aiOpen_ = false;
     bool ocrOpen_ = false;
     bool restoring_ = false;
+    bool emptyingTrash_ = false;
     QString volumeName_;
 
     // Plain state.

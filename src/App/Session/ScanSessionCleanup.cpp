@@ -8,6 +8,8 @@
 #include "Engine/System/CriticalPaths.hpp"
 #include "Engine/System/PathResolve.hpp"
 #include "Platform/Trash.hpp"
+#include "Platform/TrashContents.hpp"
+#include "Platform/TrashFolders.hpp"
 
 #include <sys/stat.h>
 
@@ -130,6 +132,35 @@ void ScanSession::undoTrash() {
     flash(QStringLiteral("Put back ") + itemsText(restored));
     rescan();
     refreshDisk();
+}
+
+void ScanSession::emptyTrash() {
+    if (emptyingTrash_) return;
+    emptyingTrash_ = true;
+    emit emptyingTrashChanged();
+    std::vector<std::string> recorded;
+    for (const TrashedItem& item : lastTrashed_)
+        recorded.push_back(item.trashPath);
+    std::function<std::vector<std::string>()> folders = config_.trashFolders;
+    if (!folders) folders = TrashFolders::all;
+    background(workers_, [this, folders, recorded]() -> std::function<void()> {
+        const bool emptied = TrashContents::removeAll(folders());
+        // What was removed can no longer be put back; what stayed still can.
+        auto gone = std::make_shared<std::set<std::string>>();
+        for (const std::string& path : recorded)
+            if (struct stat info{}; ::lstat(path.c_str(), &info) != 0) gone->insert(path);
+        return [this, emptied, gone] {
+            emptyingTrash_ = false;
+            emit emptyingTrashChanged();
+            std::vector<TrashedItem> kept = lastTrashed_;
+            std::erase_if(kept, [&](const TrashedItem& item) {
+                return item.trashPath.empty() || gone->count(item.trashPath) > 0;
+            });
+            if (kept.size() != lastTrashed_.size()) setLastTrashed(std::move(kept));
+            if (!emptied) flash(QStringLiteral("Could not empty the Trash"));
+            refreshDisk();
+        };
+    });
 }
 
 void ScanSession::zipThenTrash(const QVariantList& nodes) {

@@ -2,6 +2,7 @@
 #include "App/Text/Formats.hpp"
 
 #include "App/Session/QtConvert.hpp"
+#include "Engine/System/PathResolve.hpp"
 #include "Engine/Tree/FileKind.hpp"
 #include "Engine/Tree/Format.hpp"
 
@@ -24,6 +25,10 @@ QString Formats::truncatedPercent(double value) {
     // Clamped so the conversion stays defined for any double.
     const double whole = std::isnan(value) ? 0.0 : std::trunc(std::clamp(value, -1e15, 1e15));
     return QString::number(static_cast<qint64>(whole)) + QLatin1Char('%');
+}
+
+QString Formats::fileName(const QString& path) {
+    return toQString(PathResolve::lastComponent(toStd(path)));
 }
 
 QString Formats::percentOfParent(double value) {

@@ -27,5 +27,7 @@ public:
     Q_INVOKABLE static QString seconds(double value);
     // Display name and colour of a kind given by its raw text ("code" -> "Developer").
     Q_INVOKABLE static QString kindName(const QString& rawKind);
+    // A path's last component, "/" for the root itself.
+    Q_INVOKABLE static QString fileName(const QString& path);
     Q_INVOKABLE static QColor kindColor(const QString& rawKind);
 };

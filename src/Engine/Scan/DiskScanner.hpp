@@ -32,9 +32,10 @@ struct ScanOptions {
 
 // The tree below `root` (its symbolic links resolved once; no link is followed). Never
 // fails: an unreadable root gives a root node of size 0 without children (percent 1.0, no
-// text). The walk runs on threads of its own, as many as the machine has (at most 32),
-// joined before scan returns; several scans may run at once. The three callbacks are
-// called only on the calling thread, in the order and with the values one sequential
+// text). The walk runs on threads of its own, as many as the processors the process may use
+// (at most 32), and spares in place of those that wait for the disk, up to 32 threads in
+// all; they are joined before scan returns. Several scans may run at once. The three
+// callbacks are called only on the calling thread, in the order and with the values one sequential
 // pre-order walk would send them (children of equal size may come in any order in the
 // tree). isCancelled is asked for every top-level entry, at every 1500-entry step, every
 // few milliseconds while the walk runs and once after it; a cancelled walk sends

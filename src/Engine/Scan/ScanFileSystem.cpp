@@ -2,6 +2,7 @@
 #include "Engine/Scan/ScanFileSystem.hpp"
 
 #include "Engine/Scan/DirReader.hpp"
+#include "Engine/Scan/DiskCalls.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,14 +30,14 @@ std::atomic<long> gBudgetOverride{0};
 // Half of what the walks held when the process last ran out of descriptors.
 std::atomic<long> gBudgetAfterShortage{LONG_MAX};
 
-long openFolderBudget() {
+long defaultBudget() {
     if (const long forced = gBudgetOverride.load(std::memory_order_relaxed)) return forced;
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 4096;
     return std::max(8L, static_cast<long>(limit.rlim_cur) / 2);
 }
 
-std::atomic<long> gBudget{0}; // openFolderBudget(), computed on first use
+std::atomic<long> gBudget{0}; // defaultBudget(), computed on first use
 
 void noteShortage() {
     const long lowered = std::max(1L, gOpenFolders.load(std::memory_order_relaxed) / 2);
@@ -100,6 +101,7 @@ int openChain(int rootFd, const std::vector<std::string_view>& components) {
 
 bool statEntry(int folderFd, const char* name, EntryStat& out) {
     struct statx info;
+    const DiskCalls::Mark mark;
     if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
                 STATX_TYPE | STATX_MODE | STATX_BLOCKS | STATX_MTIME | STATX_INO, &info) != 0)
         return false;
@@ -118,7 +120,13 @@ bool isShortage(int error) {
     return error == EMFILE || error == ENFILE;
 }
 
+long readBatch(int fd, char* buffer, std::size_t size) {
+    const DiskCalls::Mark mark;
+    return DirReader::readBatch(fd, buffer, size);
+}
+
 int openFolder(int parentFd, const char* name) {
+    const DiskCalls::Mark mark;
     const int fd = DirReader::openAt(parentFd, name);
     if (fd >= 0)
         gOpenFolders.fetch_add(1, std::memory_order_relaxed);
@@ -130,7 +138,10 @@ int openFolder(int parentFd, const char* name) {
 int openBelow(int rootFd, const std::vector<std::string_view>& components, std::uint64_t device,
               std::uint64_t inode, const std::atomic<bool>& cancelled) {
     for (int attempt = 0; attempt < kShortageRetries; ++attempt) {
-        const int fd = openChain(rootFd, components);
+        const int fd = [&] {
+            const DiskCalls::Mark mark;
+            return openChain(rootFd, components);
+        }();
         if (fd >= 0) {
             gOpenFolders.fetch_add(1, std::memory_order_relaxed);
             std::uint64_t foundDevice = 0, foundInode = 0;
@@ -165,14 +176,17 @@ bool identify(int fd, std::uint64_t& device, std::uint64_t& inode) {
     return true;
 }
 
-bool holdsTooMany() {
+long openFolderBudget() {
     long budget = gBudget.load(std::memory_order_relaxed);
     if (budget == 0) {
-        budget = openFolderBudget();
+        budget = defaultBudget();
         gBudget.store(budget, std::memory_order_relaxed);
     }
-    budget = std::min(budget, gBudgetAfterShortage.load(std::memory_order_relaxed));
-    return gOpenFolders.load(std::memory_order_relaxed) > budget;
+    return std::min(budget, gBudgetAfterShortage.load(std::memory_order_relaxed));
+}
+
+bool holdsTooMany() {
+    return gOpenFolders.load(std::memory_order_relaxed) > openFolderBudget();
 }
 
 void setOpenFolderBudget(long budget) {

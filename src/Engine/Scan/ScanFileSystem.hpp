@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <sys/types.h>
@@ -9,7 +10,8 @@
 
 // The file-system calls of the scanner's walk, relative to folder descriptors, never
 // following a symbolic link. Folder descriptors opened here are counted for the whole
-// process, so that walks can tell when they hold too many.
+// process, so that walks can tell when they hold too many. The calls that may wait for the
+// disk are marked for the walk's pool (DiskCalls).
 namespace ScanFileSystem {
 
 // What the walk reads of one entry (statx without following a link).
@@ -25,6 +27,9 @@ struct EntryStat {
 // The figures of `name` in the folder open at `folderFd`; false when it is gone or
 // cannot be read.
 bool statEntry(int folderFd, const char* name, EntryStat& out);
+
+// The next getdents64 records of the folder open at `fd`, as DirReader::readBatch.
+long readBatch(int fd, char* buffer, std::size_t size);
 
 // Opens the folder `name` below `parentFd` (a symbolic link refused): one attempt, -1 with
 // errno set when it fails. isShortage tells a failure for want of descriptors, after which
@@ -51,5 +56,7 @@ bool identify(int fd, std::uint64_t& device, std::uint64_t& inode);
 // test set (0 restores the default).
 bool holdsTooMany();
 void setOpenFolderBudget(long budget);
+// That many folder descriptors.
+long openFolderBudget();
 
 } // namespace ScanFileSystem

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Engine/Scan/DiskCalls.hpp"
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,17 +23,30 @@
 // with the earliest unfinished top-level entry first. Jobs pushed from outside the pool
 // go to one more stack that only thieves take from.
 //
-// Threads are started as jobs arrive, up to `maxThreads`, and are joined by stop() or
-// the destructor: none outlives the pool. `run(job, workerIndex)` runs on a pool thread
-// with workerIndex below maxThreads; outsideIndex() names the outside stack and caller.
+// At most `cores` threads run jobs at once, except while some of them wait for the disk: a
+// watcher thread looks at the threads' marked calls (DiskCalls) every tick, and each thread
+// it finds in the same call as at the tick before lets spare threads run in its place, up
+// to `maxThreads` in all. A cold cache so keeps many reads in flight, while a warm one,
+// where no call lasts a tick, never runs more threads than cores. (A thread kept from a
+// processor inside a call looks the same, so on a busy machine the walk gets spares too.)
+// The allowance stays up for a few ticks; threads over it leave between two jobs.
 //
-// Each stack is guarded by its own mutex; the thread list by threadsMutex_.
+// Threads are started as jobs arrive or spares are let in, up to `maxThreads`, and are
+// joined, with the watcher, by stop() or the destructor: none outlives the pool.
+// `run(job, workerIndex)` runs on a pool thread with workerIndex below maxThreads;
+// outsideIndex() names the outside stack and caller.
+//
+// Each stack is guarded by its own mutex; the thread list by threadsMutex_. The counts
+// (running_, waiting_, allowance_) are atomics; the watcher's history is its own.
 template <class Job, class Run> class ScanPool {
 public:
-    ScanPool(unsigned maxThreads, Run run)
-        : maxThreads_(std::max(1u, maxThreads))
+    ScanPool(unsigned cores, unsigned maxThreads, Run run)
+        : cores_(std::max(1u, cores))
+        , maxThreads_(std::max(cores_, maxThreads))
         , run_(std::move(run))
-        , stacks_(std::make_unique<Stack[]>(maxThreads_ + 1)) {}
+        , stacks_(std::make_unique<Stack[]>(maxThreads_ + 1))
+        , calls_(std::make_unique<Calls[]>(maxThreads_))
+        , allowance_(cores_) {}
     ScanPool(const ScanPool&) = delete;
     ScanPool& operator=(const ScanPool&) = delete;
     ~ScanPool() { stop(); }
@@ -66,15 +83,28 @@ public:
     }
 
     std::size_t threadCount() const { return threadCount_.load(); }
+    // Threads that may run jobs now: `cores`, and spares for those found waiting.
+    std::size_t allowance() const { return allowance_.load(); }
 
     // Lets the threads finish every job, then joins them.
     void stop() {
         stopping_.store(true);
         signal_.fetch_add(1);
         signal_.notify_all();
-        std::lock_guard lock(threadsMutex_);
-        for (std::thread& thread : threads_)
-            if (thread.joinable()) thread.join();
+        { std::lock_guard lock(watchMutex_); }
+        watchWake_.notify_all();
+        // No thread starts once stopping_ is set; the threads are joined outside the lock,
+        // which a thread may still be waiting for.
+        std::vector<std::thread> threads;
+        std::thread watcher;
+        {
+            std::lock_guard lock(threadsMutex_);
+            threads.swap(threads_);
+            watcher.swap(watcher_);
+        }
+        if (watcher.joinable()) watcher.join();
+        for (std::thread& thread : threads)
+            thread.join();
     }
 
 private:
@@ -87,18 +117,31 @@ private:
         std::deque<Entry> entries;                 // oldest first
         std::atomic<std::uint32_t> bottom{kEmpty}; // priority of the oldest, for thieves
     };
+    // Apart from the stacks, which thieves read: a thread writes its counter at every call.
+    struct alignas(64) Calls {
+        DiskCalls::Counter counter{0};
+    };
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    // Warm calls take microseconds, reads from a disk a hundred or more. Until a thread is
+    // seen waiting the watcher looks seldom, which a warm walk never makes it change.
+    static constexpr std::chrono::microseconds kWatchTick{100};
+    static constexpr std::chrono::microseconds kIdleWatchTick{1000};
+    static constexpr std::size_t kWatchTicks = 8; // an allowance holds for that many ticks
 
     void wake(std::size_t count) {
-        const std::size_t idle = idle_.load();
-        if (idle > 0) {
+        const std::size_t running = running_.load();
+        const std::size_t allowance = allowance_.load();
+        if (running >= allowance) return; // the running threads take the jobs
+        const std::size_t wanted = std::min(count, allowance - running);
+        const std::size_t waiting = waiting_.load();
+        if (waiting > 0) {
             signal_.fetch_add(1);
-            if (count == 1)
+            if (wanted == 1)
                 signal_.notify_one();
             else
                 signal_.notify_all();
         }
-        if (count > idle) spawn(count - idle);
+        if (wanted > waiting) spawn(wanted - waiting);
     }
 
     void spawn(std::size_t wanted) {
@@ -106,12 +149,21 @@ private:
         std::lock_guard lock(threadsMutex_);
         if (stopping_.load()) return;
         for (; wanted > 0 && threads_.size() < maxThreads_; --wanted) {
+            // Counted first: the thread's stack is looked at as soon as it pushes there.
+            const auto index = static_cast<unsigned>(threads_.size());
+            threadCount_.store(index + 1);
             try {
-                const auto index = static_cast<unsigned>(threads_.size());
                 threads_.emplace_back([this, index] { loop(index); });
-                threadCount_.store(threads_.size());
             } catch (const std::system_error&) {
+                threadCount_.store(index);
                 return; // the jobs wait for the threads there are, or for runOne
+            }
+        }
+        if (!watcher_.joinable() && maxThreads_ > cores_) {
+            try {
+                watcher_ = std::thread([this] { watch(); });
+            } catch (const std::system_error&) {
+                // no spares: the walk runs on the cores' threads alone
             }
         }
     }
@@ -127,17 +179,25 @@ private:
         return true;
     }
 
+    // The stacks that can hold jobs: those of the threads started, and the outside one.
+    template <class F> void forEachStack(F&& f) const {
+        const auto started = static_cast<unsigned>(threadCount_.load());
+        for (unsigned i = 0; i < started; ++i)
+            f(i);
+        f(maxThreads_);
+    }
+
     bool steal(unsigned index, Job& job) {
         for (;;) {
             unsigned victim = index;
             std::uint32_t best = kEmpty;
-            for (unsigned i = 0; i <= maxThreads_; ++i) {
+            forEachStack([&](unsigned i) {
                 const std::uint32_t priority = stacks_[i].bottom.load();
                 if (i != index && priority < best) {
                     best = priority;
                     victim = i;
                 }
-            }
+            });
             if (best == kEmpty) return false;
             Stack& stack = stacks_[victim];
             std::lock_guard lock(stack.mutex);
@@ -152,40 +212,121 @@ private:
     bool take(unsigned index, Job& job) { return popOwn(index, job) || steal(index, job); }
 
     bool anyQueued() const {
-        for (unsigned i = 0; i <= maxThreads_; ++i)
-            if (stacks_[i].bottom.load() != kEmpty) return true;
+        bool queued = false;
+        forEachStack([&](unsigned i) { queued = queued || stacks_[i].bottom.load() != kEmpty; });
+        return queued;
+    }
+
+    // Counts the calling thread among the running ones when the allowance has room.
+    bool tryRun() {
+        std::size_t running = running_.load();
+        while (running < allowance_.load())
+            if (running_.compare_exchange_weak(running, running + 1)) return true;
+        return false;
+    }
+    // Stops counting it when more threads run than allowed.
+    bool tryLeave() {
+        std::size_t running = running_.load();
+        while (running > allowance_.load())
+            if (running_.compare_exchange_weak(running, running - 1)) return true;
         return false;
     }
 
-    void loop(unsigned index) {
-        Job job;
+    // Waits until a job is queued and the allowance has room, and counts the thread as
+    // running; false when the pool stops with nothing queued. A thread that stops running
+    // always comes here and looks at the stacks itself, so no queued job is left behind.
+    bool enter() {
         for (;;) {
-            if (take(index, job)) {
-                run_(job, index);
-                continue;
-            }
             const std::uint32_t seen = signal_.load();
-            idle_.fetch_add(1);
-            if (anyQueued()) {
-                idle_.fetch_sub(1);
-                continue;
+            waiting_.fetch_add(1);
+            const bool queued = anyQueued();
+            if (queued && tryRun()) {
+                waiting_.fetch_sub(1);
+                return true;
             }
-            if (stopping_.load()) {
-                idle_.fetch_sub(1);
-                return;
+            if (!queued && stopping_.load()) {
+                waiting_.fetch_sub(1);
+                return false;
             }
             signal_.wait(seen);
-            idle_.fetch_sub(1);
+            waiting_.fetch_sub(1);
         }
     }
 
+    void loop(unsigned index) {
+        DiskCalls::attach(&calls_[index].counter);
+        Job job;
+        while (enter()) {
+            for (bool first = true; !tryLeave(); first = false) {
+                if (!take(index, job)) {
+                    running_.fetch_sub(1);
+                    break;
+                }
+                // A pusher that counted this thread as waiting left the other jobs to it.
+                if (first && anyQueued()) wake(1);
+                run_(job, index);
+            }
+            // Threads waiting for room look again once the pool stops.
+            if (stopping_.load()) {
+                signal_.fetch_add(1);
+                signal_.notify_all();
+            }
+        }
+        DiskCalls::attach(nullptr);
+    }
+
+    // The watcher: sets the allowance from the threads found waiting in one call since the
+    // tick before, and lets spares in while jobs are queued.
+    void watch() {
+        std::vector<std::uint32_t> seen(maxThreads_, 0);
+        std::size_t recent[kWatchTicks] = {};
+        bool seenWaiting = false; // in the last kWatchTicks ticks
+        for (std::size_t tick = 0; !stopping_.load(); ++tick) {
+            {
+                std::unique_lock lock(watchMutex_);
+                if (watchWake_.wait_for(lock, seenWaiting ? kWatchTick : kIdleWatchTick,
+                                        [this] { return stopping_.load(); }))
+                    return;
+            }
+            const auto started = static_cast<unsigned>(threadCount_.load());
+            std::size_t waitingForDisk = 0;
+            for (unsigned i = 0; i < started; ++i) {
+                const std::uint32_t calls = calls_[i].counter.load(std::memory_order_acquire);
+                if ((calls & 1) && calls == seen[i]) ++waitingForDisk;
+                seen[i] = calls;
+            }
+            recent[tick % kWatchTicks] = waitingForDisk;
+            const std::size_t most = *std::max_element(recent, recent + kWatchTicks);
+            seenWaiting = most > 0;
+            // A wait is seen only once it has lasted a tick, so about half of those under
+            // way are: each one seen lets two spares in.
+            const std::size_t allowance = std::min<std::size_t>(maxThreads_, cores_ + 2 * most);
+            if (allowance_.exchange(allowance) >= allowance) continue;
+            const std::size_t running = running_.load();
+            if (running >= allowance || !anyQueued()) continue;
+            const std::size_t waiting = waiting_.load();
+            if (waiting > 0) {
+                signal_.fetch_add(1);
+                signal_.notify_all();
+            }
+            if (allowance - running > waiting) spawn(allowance - running - waiting);
+        }
+    }
+
+    const unsigned cores_;
     const unsigned maxThreads_;
     Run run_;
     std::unique_ptr<Stack[]> stacks_;
-    std::atomic<std::uint32_t> signal_{0}; // bumped when idle threads should look again
-    std::atomic<std::size_t> idle_{0};
+    std::unique_ptr<Calls[]> calls_;
+    std::atomic<std::uint32_t> signal_{0}; // bumped when waiting threads should look again
+    std::atomic<std::size_t> running_{0};  // threads counted to take and run jobs
+    std::atomic<std::size_t> waiting_{0};
+    std::atomic<std::size_t> allowance_; // threads that may run: cores_ and spares
     std::atomic<std::size_t> threadCount_{0};
     std::atomic<bool> stopping_{false};
     std::mutex threadsMutex_;
     std::vector<std::thread> threads_;
+    std::thread watcher_;
+    std::mutex watchMutex_; // with watchWake_, wakes the watcher when the pool stops
+    std::condition_variable watchWake_;
 };

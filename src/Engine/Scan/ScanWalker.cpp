@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <sched.h>
 #include <thread>
 
 struct ScanWalker::Batch {
@@ -26,7 +27,13 @@ struct ScanWalker::Worker {
 };
 
 void ScanWalker::RunJob::operator()(Job& job, unsigned workerIndex) const {
-    Worker& worker = *walker->workers_[workerIndex];
+    // Made by the one thread that runs as workerIndex, when it first runs a job.
+    std::unique_ptr<Worker>& slot = walker->workers_[workerIndex];
+    if (!slot) {
+        slot = std::make_unique<Worker>();
+        slot->index = workerIndex;
+    }
+    Worker& worker = *slot;
     if (job.batch)
         walker->runBatch(job.folder, job.batch, worker);
     else
@@ -38,12 +45,8 @@ ScanWalker::ScanWalker(const ScanRules& rules, bool expandPackages, const std::s
     : entries_(rules, expandPackages)
     , expandPackages_(expandPackages)
     , root_(std::make_unique<ScanFolder>()) {
-    const unsigned threads = threadCount();
-    for (unsigned i = 0; i <= threads; ++i) {
-        workers_.push_back(std::make_unique<Worker>());
-        workers_.back()->index = i;
-    }
-    pool_ = std::make_unique<Pool>(threads, RunJob{this});
+    pool_ = std::make_unique<Pool>(threadCount(), maxThreadCount(), RunJob{this});
+    workers_.resize(pool_->maxThreads() + 1);
     root_->name = std::string(rootName);
     entries_.setUpRoot(*root_, rootPath);
 }
@@ -57,7 +60,19 @@ ScanWalker::~ScanWalker() {
 }
 
 unsigned ScanWalker::threadCount() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 32u);
+    // The processors this process may run on, which a CPU set or affinity may restrict.
+    cpu_set_t set;
+    unsigned cores = 0;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+    if (cores == 0) cores = std::thread::hardware_concurrency();
+    return std::clamp(cores, 1u, 32u);
+}
+
+unsigned ScanWalker::maxThreadCount() {
+    // A spare opens folders too: a process short of descriptors gets none.
+    const long byDescriptors = ScanFileSystem::openFolderBudget() / kFoldersPerThread;
+    return static_cast<unsigned>(
+        std::clamp<long>(byDescriptors, threadCount(), std::max(threadCount(), kMaxThreads)));
 }
 
 void ScanWalker::setOpenFolderBudget(long budget) {
@@ -77,7 +92,7 @@ std::size_t ScanWalker::start(int rootFd) {
     for (;;) {
         auto batch = std::make_unique<Batch>();
         batch->data.reset(new char[DirReader::kBatchBytes]);
-        batch->bytes = DirReader::readBatch(rootFd, batch->data.get(), DirReader::kBatchBytes);
+        batch->bytes = ScanFileSystem::readBatch(rootFd, batch->data.get(), DirReader::kBatchBytes);
         if (batch->bytes <= 0) break;
         batch->base = count;
         batch->isRoot = true;
@@ -184,10 +199,10 @@ void ScanWalker::runFolder(ScanFolder* folder, Worker& worker) {
 // the entries of a large folder are stat'ed in parallel.
 std::uint64_t ScanWalker::readListing(ScanFolder* folder, Worker& worker) {
     std::uint64_t index = 0;
-    long bytes = DirReader::readBatch(folder->fd, worker.buffer.get(), DirReader::kBatchBytes);
+    long bytes = ScanFileSystem::readBatch(folder->fd, worker.buffer.get(), DirReader::kBatchBytes);
     while (bytes > 0) {
         const long next =
-            DirReader::readBatch(folder->fd, worker.spare.get(), DirReader::kBatchBytes);
+            ScanFileSystem::readBatch(folder->fd, worker.spare.get(), DirReader::kBatchBytes);
         if (next <= 0) {
             index += readBatch(folder, worker.buffer.get(), bytes, index, worker);
             break;

@@ -65,8 +65,11 @@ public:
     // Waits for every job, stops the threads and gives the tree.
     DiskNode finish();
 
-    // Threads of one walk: the machine's hardware threads, at most 32.
+    // Threads of one walk that compute at once: the processors the process may run on, at
+    // most 32. While some of them wait for the disk, spares run in their place, up to
+    // maxThreadCount() in all (ScanPool).
     static unsigned threadCount();
+    static unsigned maxThreadCount();
     // The folder descriptors all walks of the process may hold before folders open through
     // their paths; 0 restores the default (half the soft RLIMIT_NOFILE). For tests.
     static void setOpenFolderBudget(long budget);
@@ -79,6 +82,11 @@ public:
     };
 
 private:
+    // Threads while the walk waits for the disk: enough reads in flight for a disk or
+    // a loop device to answer at full speed (measured: bench/README.md).
+    static constexpr unsigned kMaxThreads = 32;
+    static constexpr long kFoldersPerThread = 8; // of the open folder budget, for spares
+
     struct RunJob {
         ScanWalker* walker;
         void operator()(Job& job, unsigned workerIndex) const;
@@ -101,7 +109,8 @@ private:
     std::unique_ptr<ScanFolder> root_;
     std::vector<std::unique_ptr<Batch>> rootBatches_;
     std::unique_ptr<TopEntry[]> tops_;
-    std::vector<std::unique_ptr<Worker>> workers_; // one per pool thread, then the caller's
+    // One slot per pool thread, then the caller's; each made by its thread when it starts.
+    std::vector<std::unique_ptr<Worker>> workers_;
     std::unique_ptr<Pool> pool_;
     std::atomic<bool> cancelled_{false};
     DiskNode tree_; // written when the root completes

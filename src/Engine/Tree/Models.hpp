@@ -82,9 +82,20 @@ struct CloudItem {
     const std::string& id() const { return path; }
 };
 
+// One file or folder a search found; `path` is as the search listed it.
+struct SearchHit {
+    std::string name; // the last component of path
+    std::string path;
+    FileKind kind = FileKind::other;
+    std::int64_t size = 0; // allocated bytes, else the file's length, else 0
+    friend bool operator==(const SearchHit&, const SearchHit&) = default;
+    const std::string& id() const { return path; }
+};
+
 MERVANE_HASH_FIELDS(PathSize, v.name, v.path, v.size);
 MERVANE_HASH_FIELDS(VolumeMount, v.name, v.path, v.total, v.usedPercent);
 MERVANE_HASH_FIELDS(TrashedItem, v.original, v.trashPath);
 MERVANE_HASH_FIELDS(ReclaimItem, v.id, v.label, v.relativePath, v.note, v.caution, v.path, v.bytes);
 MERVANE_HASH_FIELDS(DeadLink, v.name, v.path, v.destination, v.kind);
 MERVANE_HASH_FIELDS(CloudItem, v.name, v.path, v.size);
+MERVANE_HASH_FIELDS(SearchHit, v.name, v.path, v.kind, v.size);

@@ -15,7 +15,7 @@ class NodeActionsTest : public QObject {
 private slots:
     void qmlTargetsCarryTheExactPath() {
         ScriptedServices services;
-        QuickLook preview;
+        QuickLook preview(nullptr);
         NodeActions actions(services, preview);
         // A name that is not UTF-8: only the node and a byte array keep its bytes.
         const std::string odd = "/tmp/caf\xe9 report.txt";
@@ -42,7 +42,7 @@ private slots:
 
     void quickLookShowsThePath() {
         ScriptedServices services;
-        QuickLook preview;
+        QuickLook preview(nullptr);
         NodeActions actions(services, preview);
         QSignalSpy raised(&preview, &QuickLook::raiseRequested);
         actions.quickLook(std::string("/nowhere/at all"));

@@ -28,7 +28,7 @@ class QuickLookTest : public QObject {
 
 private slots:
     void beforeAnyShowThereIsNothingToPreview() {
-        QuickLook preview;
+        QuickLook preview(nullptr);
         QCOMPARE(preview.numberOfPreviewItems(), 0);
         QCOMPARE(preview.previewItem(0), std::string("/"));
         QVERIFY(!preview.isOpen());
@@ -37,7 +37,7 @@ private slots:
 
     void facesOfEachKindOfItem() {
         TempDir dir;
-        QuickLook preview;
+        QuickLook preview(nullptr);
         preview.setImageBounds(QSize(400, 300));
 
         QImage wide(2000, 1000, QImage::Format_RGB32);
@@ -92,7 +92,7 @@ private slots:
         TempDir dir;
         Fixture::writeText(dir / "first.txt", "first");
         Fixture::writeText(dir / "second.txt", "second");
-        QuickLook preview;
+        QuickLook preview(nullptr);
         QSignalSpy raised(&preview, &QuickLook::raiseRequested);
         QVERIFY(showAndWait(preview, dir / "first.txt"));
         QCOMPARE(preview.text(), QStringLiteral("first"));

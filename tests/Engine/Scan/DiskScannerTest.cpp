@@ -4,19 +4,18 @@
 
 #include "ScanReference.hpp"
 #include "support/TempDir.hpp"
+#include "support/WithoutPrivileges.hpp"
 
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -314,23 +313,6 @@ TEST(DiskScanner, MissingRootGivesAnEmptyNode) {
     EXPECT_EQ(events[0], (ScanReference::Event{false, "", 1.0}));
     Fixture::writeFile(dir / "file", 10);
     EXPECT_TRUE(DiskScanner::scan(dir / "file").children.empty());
-}
-
-// Runs `check` in a child process without root's privileges (as "nobody" when the test
-// runs as root, which permissions do not stop). Nothing when privileges cannot be dropped.
-std::optional<bool> withoutPrivileges(const std::function<bool()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(77);
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return std::nullopt;
-    if (WEXITSTATUS(status) == 77) return std::nullopt;
-    return WEXITSTATUS(status) == 0;
 }
 
 // A folder that cannot be opened keeps its node with size 0; in a folder that can be
