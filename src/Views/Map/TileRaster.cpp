@@ -363,8 +363,11 @@ void draw(QImage& image, const Shape& shape) {
 }
 
 void clipToRoundedRect(QImage& image, const QRectF& rect, double radius) {
-    const float r = static_cast<float>(radius);
-    const int size = static_cast<int>(std::ceil(radius)) + 1;
+    // Corners never meet: on a small rectangle each takes at most half of it.
+    const float r =
+        static_cast<float>(std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2));
+    const int size = std::min(static_cast<int>(std::ceil(r)) + 1,
+                              static_cast<int>(std::min(rect.width(), rect.height()) / 2));
     const float x0 = static_cast<float>(rect.left()), x1 = static_cast<float>(rect.right());
     const float y0 = static_cast<float>(rect.top()), y1 = static_cast<float>(rect.bottom());
     const int left = static_cast<int>(std::floor(x0)), right = static_cast<int>(std::ceil(x1));
