@@ -183,6 +183,9 @@ public:
     const std::vector<NodePtr>& queueNodes() const { return queue_; }
     const DiskUsage& disk() const { return disk_; }
     const std::string& scanRoot() const { return scanRoot_; }
+    // The root of the map on screen (the scan that made it), which tile colours test
+    // paths below.
+    const std::string& mapRoot() const { return mapRoot_; }
     const std::vector<std::string>& recents() const { return recents_; }
     const std::vector<std::string>& pins() const { return pins_; }
     const std::vector<std::string>& excludes() const { return excludes_; }
