@@ -155,8 +155,8 @@ private:
     std::shared_ptr<MainThreadPost> post_;
     int pending_ = 0;
     std::uint64_t loadsStarted_ = 0;
-    std::uint64_t loadShown_ = 0;   // the newest load applied
-    std::uint64_t staleBefore_ = 0; // loads up to this number started before a change
+    std::uint64_t loadShown_ = 0;             // the newest load applied
+    std::uint64_t staleBefore_ = 0;           // loads up to this number started before a change
     std::optional<std::int64_t> emptyingFor_; // the Trash row's bytes when this list asked
 
     std::shared_future<Trash::MoveResult> moveResult_; // the move under way, if any

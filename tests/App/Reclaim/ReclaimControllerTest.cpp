@@ -330,7 +330,8 @@ private slots:
         h.controller->emptyTrash();
         QVERIFY(h.controller->waitForIdle());
         QCOMPARE(h.controller->lastFreed(), QStringLiteral("Emptied Trash — freed ~3.0 MB."));
-        QCOMPARE(h.controller->error(), QStringLiteral("The Trash couldn't be emptied completely."));
+        QCOMPARE(h.controller->error(),
+                 QStringLiteral("The Trash couldn't be emptied completely."));
     }
 
     void snapshotsAndThinning() {
