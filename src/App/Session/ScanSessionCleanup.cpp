@@ -159,6 +159,7 @@ void ScanSession::emptyTrash() {
             if (kept.size() != lastTrashed_.size()) setLastTrashed(std::move(kept));
             if (!emptied) flash(QStringLiteral("Could not empty the Trash"));
             refreshDisk();
+            emit trashEmptied(emptied);
         };
     });
 }
