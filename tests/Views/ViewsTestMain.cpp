@@ -10,6 +10,7 @@
 
 #include "Apps/AppsFixture.hpp"
 #include "Assistant/AIHubFixture.hpp"
+#include "Reclaim/ReclaimFixture.hpp"
 #include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
@@ -312,6 +313,8 @@ public slots:
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        reclaim_ = std::make_unique<ReclaimFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("reclaimFixture"), reclaim_.get());
         ai_ = std::make_unique<AIHubFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
         ocr_ = std::make_unique<OcrFixture>(defaults_);
@@ -324,6 +327,7 @@ public slots:
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        reclaim_.reset();
         ai_.reset();
         ocr_.reset();
     }
@@ -338,6 +342,7 @@ private:
     std::unique_ptr<AccessController> access_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<ReclaimFixture> reclaim_;
     std::unique_ptr<AIHubFixture> ai_;
     std::unique_ptr<OcrFixture> ocr_;
 };
