@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "App/Desktop/GlobalHotKey.hpp"
 #include "App/Session/ScanSession.hpp"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
 
     ScanSession session{SessionConfig{}};
     ScanSession::setShared(&session);
+    GlobalHotKey::shared().install();
 
     QQmlApplicationEngine engine;
     // The modules' qmldir files live in the resources.

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: MIT
+// The main window: the content view, and the preview window it opens.
 import QtQuick
 import QtQuick.Controls
 import Mervane.Views
 
 ApplicationWindow {
-    width: 960
-    height: 640
+    id: window
+    width: 1280
+    height: 820
+    minimumWidth: 1100
+    minimumHeight: 680
     visible: true
     title: "Mervane"
     color: OstrelTheme.bg
+
+    ContentView {
+        anchors.fill: parent
+        focus: true
+    }
+    QuickLookWindow {}
 }
