@@ -62,8 +62,8 @@ std::int64_t trashCount() {
     return Trash::itemCount();
 }
 
-void emptyTrash() {
-    Trash::empty();
+bool emptyTrash() {
+    return Trash::empty();
 }
 
 } // namespace DiskSpace

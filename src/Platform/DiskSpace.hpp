@@ -23,7 +23,7 @@ DiskUsage parse(const std::string& dfOutput);
 DiskUsage usage();
 // Items in the user's trash folders (Trash::itemCount); 0 when none can be read.
 std::int64_t trashCount();
-// Empties them (Trash::empty, whose answer tells whether that worked).
-void emptyTrash();
+// Empties them; true only when they are empty afterwards (Trash::empty).
+bool emptyTrash();
 
 } // namespace DiskSpace

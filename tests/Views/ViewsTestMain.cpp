@@ -10,6 +10,7 @@
 
 #include "Apps/AppsFixture.hpp"
 #include "Assistant/AIHubFixture.hpp"
+#include "Reclaim/ReclaimFixture.hpp"
 #include "Screenshots/OcrFixture.hpp"
 
 #include "support/IsolatedHome.hpp"
@@ -18,11 +19,13 @@
 #include "support/SessionTestSeam.hpp"
 #include "support/TempDir.hpp"
 
+#include <QEventLoop>
 #include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 #include <sys/stat.h>
@@ -194,6 +197,30 @@ public:
         const QString folder = qEnvironmentVariable("MERVANE_SHOTS");
         return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + ".png";
     }
+    // Maps a small tree, scanned the first time, and shows its first `levels` levels: the
+    // root, then "Docs", then "Deep". False when that cannot be done.
+    Q_INVOKABLE bool showLevels(int levels) {
+        if (session_.scanRoot() != map_.path()) {
+            Fixture::writeFile(map_ / "Docs/Deep/report.bin", 400000);
+            Fixture::writeFile(map_ / "Docs/notes.bin", 300000);
+            Fixture::writeFile(map_ / "Media/clip.bin", 500000);
+            QEventLoop loop;
+            QObject::connect(&session_, &ScanSession::scanApplied, &loop, &QEventLoop::quit);
+            QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+            session_.scanPath(map_.path());
+            loop.exec();
+        }
+        if (session_.stack().empty()) return false;
+        session_.jump(0);
+        for (const char* name : {"Docs", "Deep"}) {
+            if (session_.stack().size() >= static_cast<std::size_t>(levels)) break;
+            const NodePtr folder = session_.currentNode();
+            for (const DiskNode& child : folder->children)
+                if (child.name == name) session_.open(NodeRef(nodeIn(folder, child)));
+        }
+        return session_.stack().size() == static_cast<std::size_t>(levels);
+    }
+    Q_INVOKABLE bool waitForIdle() { return session_.waitForIdle(); }
     Q_INVOKABLE qint64 lastTrashedCount() const {
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
@@ -248,6 +275,7 @@ private:
     ScriptedServices& services_;
     AccessDouble& access_;
     TempDir files_;
+    TempDir map_;
     int trashed_ = 0;
 };
 
@@ -285,6 +313,8 @@ public slots:
                                                   support_object_.get());
         apps_ = std::make_unique<AppsFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("appsFixture"), apps_.get());
+        reclaim_ = std::make_unique<ReclaimFixture>();
+        engine->rootContext()->setContextProperty(QStringLiteral("reclaimFixture"), reclaim_.get());
         ai_ = std::make_unique<AIHubFixture>();
         engine->rootContext()->setContextProperty(QStringLiteral("aiFixture"), ai_.get());
         ocr_ = std::make_unique<OcrFixture>(defaults_);
@@ -297,6 +327,7 @@ public slots:
         support_object_.reset();
         session_.reset();
         apps_.reset();
+        reclaim_.reset();
         ai_.reset();
         ocr_.reset();
     }
@@ -311,6 +342,7 @@ private:
     std::unique_ptr<AccessController> access_;
     std::unique_ptr<TestSupport> support_object_;
     std::unique_ptr<AppsFixture> apps_;
+    std::unique_ptr<ReclaimFixture> reclaim_;
     std::unique_ptr<AIHubFixture> ai_;
     std::unique_ptr<OcrFixture> ocr_;
 };

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// Points HOME and the XDG data and config folders at a fresh temporary folder for one
+// Points HOME and the XDG data, config and cache folders at a fresh temporary folder for one
 // scope, so nothing a test does reaches the real user's home or trash. The previous
 // values come back at the end of the scope. The home folder exists; the data folder
 // (home/.local/share) does not until something makes it.
@@ -25,4 +25,5 @@ private:
     ScopedEnv homeVariable_;
     ScopedEnv dataVariable_;
     ScopedEnv configVariable_;
+    ScopedEnv cacheVariable_;
 };

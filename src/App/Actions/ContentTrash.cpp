@@ -8,6 +8,7 @@
 #include "Platform/Trash.hpp"
 
 #include <QJSEngine>
+#include <QPointer>
 
 ContentTrash::ContentTrash(ScanSession& session, QObject* parent)
     : QObject(parent)
@@ -17,10 +18,10 @@ ContentTrash::ContentTrash(ScanSession& session, QObject* parent)
 }
 
 ContentTrash* ContentTrash::create(QQmlEngine*, QJSEngine*) {
-    static ContentTrash* instance = [] {
-        ScanSession* session = ScanSession::create(nullptr, nullptr);
-        return new ContentTrash(*session, session);
-    }();
+    // Owned by its session, so it goes with it; a session shared later gets its own.
+    static QPointer<ContentTrash> instance;
+    ScanSession* session = ScanSession::create(nullptr, nullptr);
+    if (!instance || &instance->session_ != session) instance = new ContentTrash(*session, session);
     QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
 }

@@ -31,7 +31,8 @@ class ContentTrash : public QObject {
 public:
     explicit ContentTrash(ScanSession& session, QObject* parent = nullptr);
 
-    // An instance over the shared session, made on first use.
+    // The instance over the shared session, made on first use and again whenever another
+    // session has become the shared one.
     static ContentTrash* create(class QQmlEngine*, class QJSEngine*);
 
     // A protected node (CriticalPaths, with the user's home folder) becomes the session's

@@ -146,6 +146,7 @@ void ScanSession::restoreLastMap() {
 void ScanSession::applyRestored(SessionWork::Restored restored) {
     // A scan that finished first has the newer map.
     if (!stack_.empty()) return;
+    setFocused(NodeRef());
     setStack({restored.derived.tree});
     mapRoot_ = restored.root;
     if (status_ != ScanStatus::scanning) {
@@ -256,6 +257,9 @@ void ScanSession::applyScanResult(const std::shared_ptr<ScanJob>& job,
     const NodePtr tree = derived.tree;
     setDeltas(std::move(persisted.deltas));
     setVolumes(std::move(persisted.volumes));
+    // The focused node belongs to the map on screen; the focused-item commands must never
+    // act on an item of an earlier map.
+    setFocused(NodeRef());
     setStack({tree});
     mapRoot_ = job->root;
     setStatus(ScanStatus::complete);

@@ -155,6 +155,9 @@ public:
     Q_INVOKABLE void undoTrash();
     Q_INVOKABLE void zipThenTrash(const QVariantList& nodes);
     void zipThenTrashNodes(const std::vector<NodePtr>& nodes);
+    // Replaces the batch "Put Back Last Trash" restores; for moves made outside the session
+    // (the reclaim list) and for emptying the Trash, which leaves nothing to put back.
+    void setLastTrashed(std::vector<TrashedItem> items);
 
     Q_INVOKABLE void compareWithFolder();
     Q_INVOKABLE void startWatch();
@@ -180,6 +183,9 @@ public:
     const std::vector<NodePtr>& queueNodes() const { return queue_; }
     const DiskUsage& disk() const { return disk_; }
     const std::string& scanRoot() const { return scanRoot_; }
+    // The root of the map on screen (the scan that made it), which tile colours test
+    // paths below.
+    const std::string& mapRoot() const { return mapRoot_; }
     const std::vector<std::string>& recents() const { return recents_; }
     const std::vector<std::string>& pins() const { return pins_; }
     const std::vector<std::string>& excludes() const { return excludes_; }
@@ -331,6 +337,9 @@ signals:
     void currentVolumeNameChanged();
     void restoringChanged();
     void emptyingTrashChanged();
+    // An emptying of the Trash has finished and the session is up to date; `emptied` is
+    // false when something stayed in the Trash.
+    void trashEmptied(bool emptied);
     // A completed scan has been published (after its stored files were written).
     void scanApplied();
     // The after-scan analyses of the current scan have been published.
@@ -355,7 +364,6 @@ private:
     void setDeltas(std::vector<ScanDelta> deltas);
     void setVolumes(std::vector<VolumeMount> volumes);
     void setRecents(std::vector<std::string> recents);
-    void setLastTrashed(std::vector<TrashedItem> items);
     void setExcludesAndStore(std::vector<std::string> excludes);
     // Inverts one switch of the filter with that id and stores all filters; nothing for an
     // unknown id.

@@ -49,7 +49,7 @@ qint64 ScanSession::queueTotal() const {
 }
 
 void ScanSession::addToQueue(const NodeRef& ref) {
-    if (!ref.isValid()) return;
+    if (!ref.isValid() || isRemainder(*ref.ptr())) return;
     for (const NodePtr& queued : queue_)
         if (queued->path == ref->path) return;
     queue_.push_back(shallowCopy(*ref.ptr()));
@@ -106,7 +106,8 @@ void ScanSession::emptyQueue() {
 
 void ScanSession::trashFocused() {
     const NodePtr target = focused_ ? focused_ : currentNode();
-    if (!target) return;
+    // A focused remainder entry names no item; falling back to the folder would move more.
+    if (!target || isRemainder(*target)) return;
     if (CriticalPaths::isCritical(target->path, home())) {
         criticalWarning_ = target;
         emit criticalWarningChanged();
@@ -158,6 +159,7 @@ void ScanSession::emptyTrash() {
             if (kept.size() != lastTrashed_.size()) setLastTrashed(std::move(kept));
             if (!emptied) flash(QStringLiteral("Could not empty the Trash"));
             refreshDisk();
+            emit trashEmptied(emptied);
         };
     });
 }
@@ -166,7 +168,10 @@ void ScanSession::zipThenTrash(const QVariantList& nodes) {
     zipThenTrashNodes(NodeRef::fromList(nodes));
 }
 
-void ScanSession::zipThenTrashNodes(const std::vector<NodePtr>& nodes) {
+void ScanSession::zipThenTrashNodes(const std::vector<NodePtr>& given) {
+    std::vector<NodePtr> nodes;
+    for (const NodePtr& node : given)
+        if (!isRemainder(*node)) nodes.push_back(node);
     const std::string homeFolder = home();
     for (const NodePtr& node : nodes)
         if (CriticalPaths::isCritical(node->path, homeFolder)) {

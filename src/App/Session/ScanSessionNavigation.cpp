@@ -96,17 +96,22 @@ void ScanSession::selectNodeList(const std::vector<NodePtr>& nodes, bool additiv
         selected_.clear();
         selectedNodes_.clear();
     }
-    if (!nodes.empty()) {
-        for (const NodePtr& node : nodes)
-            if (selected_.insert(node->path).second) selectedNodes_.push_back(node);
-        focused_ = nodes.back();
+    // The remainder entry is no item on disk: it never joins a selection that gets moved.
+    NodePtr last;
+    for (const NodePtr& node : nodes) {
+        if (isRemainder(*node)) continue;
+        if (selected_.insert(node->path).second) selectedNodes_.push_back(node);
+        last = node;
+    }
+    if (last) {
+        focused_ = last;
         emit focusedChanged();
     }
     emit selectedChanged();
 }
 
 void ScanSession::toggleSelect(const NodeRef& ref) {
-    if (!ref.isValid()) return;
+    if (!ref.isValid() || isRemainder(*ref.ptr())) return;
     const NodePtr& node = ref.ptr();
     if (selected_.erase(node->path)) {
         std::erase_if(selectedNodes_, [&](const NodePtr& n) { return n->path == node->path; });

@@ -44,6 +44,9 @@ std::string dataHome() {
 std::string configHome() {
     return xdg("XDG_CONFIG_HOME", "/.config");
 }
+std::string cacheHome() {
+    return xdg("XDG_CACHE_HOME", "/.cache");
+}
 std::string homeTrash() {
     return dataHome() + "/Trash";
 }

@@ -10,6 +10,7 @@ namespace UserDirs {
 std::string home();
 std::string dataHome();   // $XDG_DATA_HOME or ~/.local/share
 std::string configHome(); // $XDG_CONFIG_HOME or ~/.config
+std::string cacheHome();  // $XDG_CACHE_HOME or ~/.cache
 // The desktop's home trash, never entered by a walk.
 std::string homeTrash(); // dataHome() + "/Trash"
 

@@ -28,7 +28,7 @@ Item {
     }
 
     Component { id: treemapView; TreemapSlot {} }
-    Component { id: listWinsView; PendingListView { title: "List Wins" } }
+    Component { id: listWinsView; ListWinsView {} }
     Component { id: grewView; GrewListView {} }
     Component { id: duplicatesView; DuplicateListView {} }
     Component { id: compareView; CompareListView {} }

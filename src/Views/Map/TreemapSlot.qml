@@ -28,8 +28,11 @@ Item {
         anchors.fill: parent
         anchors.margins: 10
         active: false
-        sourceComponent: TreemapPlaceholder {
+        sourceComponent: TreemapCanvas {
             node: ScanSession.current
+            filters: ScanSession.filters
+            onOpen: (node) => ScanSession.open(node)
+            onMenu: (node) => ScanSession.menuNode = node
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "Views/Shell/OstrelApp.hpp"
 
 #include "App/Access/AccessController.hpp"
+#include "App/Desktop/GlobalHotKey.hpp"
 #include "App/Desktop/OstrelQuor.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "App/Shell/AppDelegate.hpp"
@@ -64,6 +65,7 @@ bool OstrelApp::start() {
     delegate_->setMainWindow(mainWindow_);
     tray_ = std::make_unique<TrayIcon>(*session_, *delegate_);
     delegate_->setTrayShown([tray = tray_.get()] { return tray->isShown(); });
+    GlobalHotKey::shared().install();
     QTimer::singleShot(0, delegate_.get(), &AppDelegate::finishLaunching);
     return true;
 }

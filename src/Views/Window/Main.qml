@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
+// The main window: the content view, and the preview window it opens.
 import QtQuick
 import QtQuick.Controls
 import Mervane.App
 import Mervane.Views
 
 ApplicationWindow {
+    id: window
     width: 1280
     height: 820
     minimumWidth: 1100
@@ -15,4 +17,10 @@ ApplicationWindow {
     menuBar: AppMenuBar {
         visible: !AppDelegate.accessory
     }
+
+    ContentView {
+        anchors.fill: parent
+        focus: true
+    }
+    QuickLookWindow {}
 }

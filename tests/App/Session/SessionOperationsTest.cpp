@@ -265,6 +265,42 @@ private slots:
         QVERIFY(!rescanned.isEmpty() || rescanned.wait(20000));
     }
 
+    // The scanner's "+ N more" entry stands for a folder's smaller children; a real file
+    // named like its path must survive every operation that is handed the entry.
+    void remainderEntryIsNeverActedOn() {
+        MappedTree m;
+        ScanSession& s = *m.session;
+        Fixture::writeText(m.dir / "__rest__", "a real file");
+        const NodePtr rest = std::make_shared<const DiskNode>(
+            DiskNode{"+ 3 more", m.dir / "__rest__", 4096, false, FileKind::other, {}, {}});
+        const NodePtr solo = childNamed(m.root(), "solo.bin");
+
+        s.addToQueue(NodeRef(rest));
+        QVERIFY(s.queueNodes().empty() && !s.queueOpen());
+        s.selectNodeList({solo, rest}, false);
+        QCOMPARE(s.selection(), std::vector<NodePtr>{solo});
+        QCOMPARE(s.focusedNode(), solo); // the last node that was selected
+        s.toggleSelect(NodeRef(rest));
+        QCOMPARE(s.selection(), std::vector<NodePtr>{solo});
+        QCOMPARE(s.focusedNode(), solo);
+        s.zipThenTrashNodes({rest});
+        QVERIFY(m.f.services.saveSuggestions.isEmpty());
+
+        s.setFocused(NodeRef(rest));
+        s.trashFocused();
+        s.waitForIdle();
+        QCOMPARE(Fixture::readText(m.dir / "__rest__"), std::string("a real file"));
+        QVERIFY(Fixture::exists(m.dir / "Docs") && s.lastTrashedItems().empty());
+    }
+
+    void aNewMapClearsTheFocusedNode() {
+        MappedTree m;
+        ScanSession& s = *m.session;
+        s.setFocused(NodeRef(childNamed(m.root(), "solo.bin")));
+        QVERIFY(SessionFixture::scanAndWait(s, m.dir / "Docs"));
+        QVERIFY(!s.focusedNode());
+    }
+
     void pathsFromQmlNameTheNodesOwnBytes() {
         // Two names that read alike once shown: one is not UTF-8, the other holds U+FFFD.
         const std::string bad = "a\xFF", lookalike = "a\xEF\xBF\xBD";

@@ -166,6 +166,9 @@ TEST(DiskScannerParallel, RunningOutOfDescriptorsLosesNothing) {
     Fixture::makeDirs(dir / "chain");
     ASSERT_GT(makeChain(dir / "chain", 300), 0);
     const DiskNode expected = ScanReference::canonical(ScanReference::scan(dir.path(), {}).tree);
+    // A sanitizer's dynamic type check reads memory through a pipe on a cache miss, which
+    // fails once descriptors run out; a first walk with room to spare fills its cache.
+    ASSERT_EQ(ScanReference::canonical(DiskScanner::scan(dir.path())), expected);
     // Twelve descriptors: the standard three, the root and a few for the walk's threads.
     EXPECT_TRUE(withOpenFileLimit(
         12, [&] { return ScanReference::canonical(DiskScanner::scan(dir.path())) == expected; }));

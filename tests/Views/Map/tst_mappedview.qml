@@ -52,7 +52,7 @@ Item {
         function test_oneContentPerMode_data() {
             return [
                 { tag: "treemap", view: "TreemapSlot" },
-                { tag: "list", view: "PendingListView", title: "List Wins" },
+                { tag: "list", view: "ListWinsView" },
                 { tag: "grew", view: "GrewListView" },
                 { tag: "duplicates", view: "DuplicateListView" },
                 { tag: "compare", view: "CompareListView" },

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+import QtQuick
+import QtTest
+import Mervane.App
+import Mervane.Views
+
+Item {
+    id: root
+    width: 1280
+    height: 820
+
+    // Stands for the session's disk refresh, the access controller and the screenshot
+    // watcher at once, recording the hooks' calls in order.
+    QtObject {
+        id: recorder
+        property var calls: []
+        property bool showGate: false
+        function refreshDisk() { recorder.calls.push("refreshDisk") }
+        function refresh() { recorder.calls.push("refresh") }
+        function startIfAllowed() { recorder.calls.push("startIfAllowed") }
+    }
+    // Stands for Qt.application.
+    QtObject {
+        id: fakeApplication
+        property int state: Qt.ApplicationInactive
+    }
+
+    Component {
+        id: contentComponent
+        ContentView {
+            anchors.fill: parent
+            diskFigures: recorder
+            access: recorder
+            screenshots: recorder
+            application: fakeApplication
+        }
+    }
+    Component {
+        id: hiddenWindow
+        Window {
+            property alias content: content
+            width: 1100
+            height: 680
+            ContentView {
+                id: content
+                anchors.fill: parent
+                diskFigures: recorder
+                access: recorder
+                screenshots: recorder
+                application: fakeApplication
+            }
+        }
+    }
+    Component {
+        id: box
+        Item {}
+    }
+
+    TestCase {
+        name: "ContentView"
+        when: windowShown
+
+        function init() {
+            recorder.calls = []
+            recorder.showGate = false
+            fakeApplication.state = Qt.ApplicationInactive
+        }
+
+        function cleanup() {
+            ScanSession.searchOpen = false
+            ScanSession.aiOpen = false
+            ScanSession.ocrOpen = false
+            ScanSession.clearQueue()
+            ScanSession.pane = "map"
+            testSupport.waitForIdle()
+        }
+
+        function makeContent(width, height) {
+            const frame = createTemporaryObject(box, root, {width: width || root.width,
+                                                            height: height || root.height})
+            const content = createTemporaryObject(contentComponent, frame)
+            verify(content)
+            waitForRendering(content)
+            return content
+        }
+
+        // Every item below `item` (itself included) whose objectName is `name`, in tree order.
+        function named(item, name) {
+            let found = item.objectName === name ? [item] : []
+            for (let i = 0; i < item.children.length; ++i)
+                found = found.concat(named(item.children[i], name))
+            return found
+        }
+
+        function only(item, name) {
+            const found = named(item, name).filter(each => each.visible)
+            compare(found.length, 1, name)
+            return found[0]
+        }
+
+        function rectIn(item, content) {
+            const corner = item.mapToItem(content, 0, 0)
+            return Qt.rect(corner.x, corner.y, item.width, item.height)
+        }
+
+        function test_layersStackInOrder() {
+            const content = makeContent()
+            testSupport.fillQueue()
+            ScanSession.flash("Layer order")
+            ScanSession.searchOpen = true
+            recorder.showGate = true
+            ScanSession.aiOpen = true
+            ScanSession.ocrOpen = true
+            const layers = ["mainRow", "queueLayer", "toastLayer", "gateLayer",
+                            "assistantLayer", "inboxLayer"]
+            let previous = -1
+            for (const name of layers) {
+                const layer = only(content, name)
+                const index = Array.prototype.indexOf.call(content.children, layer)
+                verify(index > previous, name + " lies over the one before")
+                previous = index
+                if (name.endsWith("Layer") && name !== "toastLayer")
+                    verify(layer.item, name + " is made while its flag holds")
+            }
+
+            // The search covers the pane area alone: not the bars, not the sidebar.
+            const search = rectIn(only(content, "searchLayer"), content)
+            const paneArea = rectIn(only(content, "paneArea"), content)
+            compare([search.x, search.y, search.width, search.height],
+                    [261, 48, content.width - 261, content.height - 48])
+            compare([paneArea.x, paneArea.y, paneArea.width, paneArea.height],
+                    [search.x, search.y, search.width, search.height])
+
+            // Each layer goes with its flag.
+            ScanSession.ocrOpen = false
+            ScanSession.aiOpen = false
+            recorder.showGate = false
+            ScanSession.searchOpen = false
+            for (const name of ["inboxLayer", "assistantLayer", "gateLayer", "searchLayer"])
+                verify(!only(content, name).item, name + " is gone with its flag")
+        }
+
+        function test_searchLeavesTheBarsUsable() {
+            const content = makeContent()
+            ScanSession.searchOpen = true
+            mouseClick(only(content, "appsPill"))
+            compare(ScanSession.pane, "apps")
+            verify(ScanSession.searchOpen)
+            verify(only(content, "searchLayer").item)
+        }
+
+        function test_clicksPassThroughTheToast() {
+            // Narrow enough that the centred message lies over the queue panel's buttons.
+            const content = makeContent(600, 500)
+            testSupport.fillQueue()
+            ScanSession.flash("A message wide enough to lie over the cleanup queue's main button")
+            const capsule = named(content, "toastCapsule")[0]
+            tryCompare(capsule, "opacity", 1)
+            const move = only(content, "queueMove")
+            const target = move.mapToItem(content, move.width / 2, move.height / 2)
+            const toast = rectIn(capsule, content)
+            verify(target.x > toast.x && target.x < toast.x + toast.width &&
+                   target.y > toast.y && target.y < toast.y + toast.height,
+                   "the message covers the button")
+            mouseClick(content, target.x, target.y)
+            // The queued paths do not exist: the move fails and says so.
+            tryVerify(() => String(ScanSession.toast).startsWith("Could not move 3 items"))
+        }
+
+        function test_emptyMessageShowsTheBoltAlone() {
+            const content = makeContent()
+            const capsule = named(content, "toastCapsule")[0]
+            ScanSession.flash("")
+            tryCompare(capsule, "opacity", 1)
+            verify(only(content, "toastBolt").visible)
+            verify(!named(content, "toastText")[0].visible)
+            tryCompare(capsule, "width", 11 + 28)
+            ScanSession.flash("Copied 1 path")
+            tryVerify(() => named(content, "toastText")[0].visible)
+            tryVerify(() => capsule.width > 11 + 28 + 8)
+        }
+
+        function test_breadcrumbs_data() {
+            return [
+                {tag: "root", levels: 1},
+                {tag: "one folder down", levels: 2},
+                {tag: "two folders down", levels: 3},
+            ]
+        }
+
+        function test_breadcrumbs(data) {
+            const content = makeContent()
+            verify(testSupport.showLevels(data.levels))
+            const bar = named(content, "breadcrumbs")[0]
+            compare(bar.visible, data.levels > 1)
+            compare(named(content, "backButton")[0].visible, data.levels > 1)
+            // With no bar the sidebar row starts right under the title bar.
+            compare(rectIn(only(content, "mainRow"), content).y, data.levels > 1 ? 48 + 36 : 48)
+            if (data.levels === 1) return
+
+            const crumbs = named(bar, "crumb")
+            compare(crumbs.length, data.levels)
+            compare(named(bar, "crumbChevron").filter(each => each.visible).length, data.levels - 1)
+            const expected = ["internaldrive", "folder", "folder"].slice(0, data.levels)
+            compare(crumbs.map(each => named(each, "crumbSymbol")[0].name), expected)
+            compare(crumbs.map(each => each.last), expected.map((_, i) => i === data.levels - 1))
+            compare(crumbs.slice(1).map(each => each.text), ["Docs", "Deep"].slice(0, data.levels - 1))
+
+            // The last crumb changes nothing; the first goes back to the root.
+            mouseClick(crumbs[data.levels - 1])
+            compare(ScanSession.stack.length, data.levels)
+            mouseClick(crumbs[0])
+            compare(ScanSession.stack.length, 1)
+            verify(!bar.visible)
+            verify(!named(content, "backButton")[0].visible)
+        }
+
+        function test_backInEveryPane_data() {
+            return [{tag: "map", pane: "map"}, {tag: "apps", pane: "apps"},
+                    {tag: "monitor", pane: "monitor"}]
+        }
+
+        function test_backInEveryPane(data) {
+            const content = makeContent()
+            verify(testSupport.showLevels(3))
+            ScanSession.pane = data.pane
+            compare(named(content, "breadcrumbs")[0].visible, data.pane === "map")
+            compare(ScanSession.stack.length, 3)
+            mouseClick(only(content, "backButton"))
+            compare(ScanSession.stack.length, 2)
+            compare(ScanSession.pane, data.pane)
+        }
+
+        function test_exactlyOnePanePillIsActive() {
+            const content = makeContent()
+            const pills = {map: "mapPill", apps: "appsPill", monitor: "pulsePill"}
+            for (const pane of ["apps", "monitor", "map"]) {
+                mouseClick(only(content, pills[pane]))
+                compare(ScanSession.pane, pane)
+                const active = Object.keys(pills).filter(each => only(content, pills[each]).active)
+                compare(active, [pane])
+            }
+        }
+
+        function test_overlayButtonsOpenTheirOverlays() {
+            const content = makeContent()
+            mouseClick(only(content, "assistantButton"))
+            verify(ScanSession.aiOpen)
+            verify(only(content, "assistantButton").active)
+            verify(only(content, "assistantLayer").item)
+            ScanSession.aiOpen = false
+            mouseClick(only(content, "screenshotButton"))
+            verify(ScanSession.ocrOpen)
+            verify(only(content, "screenshotButton").active)
+            verify(only(content, "inboxLayer").item)
+            ScanSession.ocrOpen = false
+            mouseClick(only(content, "searchField"))
+            verify(ScanSession.searchOpen)
+        }
+
+        function test_eachVisitToPulseMakesANewPane() {
+            const content = makeContent()
+            const pane = only(content, "pane")
+            ScanSession.pane = "monitor"
+            verify(pane.item.monitor, "the monitor pane")
+            pane.item.objectName = "firstPulse"
+            ScanSession.pane = "map"
+            compare(pane.item.objectName, "diskMapView")
+            ScanSession.pane = "monitor"
+            verify(pane.item.monitor)
+            verify(pane.item.objectName !== "firstPulse")
+        }
+
+        function test_appearingRefreshesInOrderEachTimeTheWindowIsShown() {
+            makeContent()
+            compare(recorder.calls, ["refreshDisk", "refresh", "startIfAllowed"])
+
+            recorder.calls = []
+            const window = createTemporaryObject(hiddenWindow, root)
+            compare(recorder.calls, [])
+            window.show()
+            tryCompare(recorder, "calls", ["refreshDisk", "refresh", "startIfAllowed"])
+            window.hide()
+            window.show()
+            tryCompare(recorder, "calls", ["refreshDisk", "refresh", "startIfAllowed",
+                                           "refreshDisk", "refresh", "startIfAllowed"])
+        }
+
+        function test_becomingActiveProbesAccessThenRefreshes() {
+            makeContent()
+            recorder.calls = []
+            fakeApplication.state = Qt.ApplicationActive
+            fakeApplication.state = Qt.ApplicationInactive
+            fakeApplication.state = Qt.ApplicationActive
+            compare(recorder.calls, ["refresh", "refreshDisk", "refresh", "refreshDisk"])
+        }
+
+        function test_quickSearchOpensOverThePaneShown() {
+            const content = makeContent()
+            ScanSession.pane = "apps"
+            GlobalHotKey.quickSearch()
+            verify(ScanSession.searchOpen)
+            compare(ScanSession.pane, "apps")
+            verify(only(content, "searchLayer").item)
+            GlobalHotKey.quickSearch()
+            verify(ScanSession.searchOpen)
+        }
+
+        function test_wholeWindowPicture() {
+            const path = testSupport.shotPath("main-window")
+            if (path === "") skip("no picture asked for")
+            const content = makeContent()
+            verify(testSupport.showLevels(3))
+            testSupport.fillQueue()
+            ScanSession.flash("Queued 3 items")
+            waitForRendering(content)
+            wait(400)
+            grabImage(content).save(path)
+
+            ScanSession.pane = "apps"
+            ScanSession.searchOpen = true
+            waitForRendering(content)
+            wait(400)
+            grabImage(content).save(testSupport.shotPath("main-window-search"))
+        }
+    }
+}
