@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "Views/Shell/OstrelApp.hpp"
 #include "App/Desktop/OstrelQuor.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "App/Shell/AppDelegate.hpp"
 #include "App/Shell/SingleInstance.hpp"
-#include "Views/Shell/OstrelApp.hpp"
 
 #include "support/IsolatedHome.hpp"
 #include "support/TempDir.hpp"
@@ -52,7 +52,7 @@ private slots:
         QQuickWindow* settings = app_->settingsWindow();
         QVERIFY(settings);
         QVERIFY(QTest::qWaitForWindowExposed(settings));
-        QVERIFY(settings->contentItem()->findChild<QObject*>("settingsView"));
+        QVERIFY(settings->findChild<QObject*>("settingsView"));
         AppDelegate::shared().openSettings();
         QCOMPARE(app_->settingsWindow(), settings);
 
