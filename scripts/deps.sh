@@ -18,7 +18,7 @@ packages=(
   # tools the application runs, and test peers
   zip unzip coreutils trash-cli dbus xauth fonts-dejavu-core locales
   # headless desktop for window, hot key and keychain tests
-  xvfb xdotool gnome-keyring imagemagick x11-apps
+  xvfb xdotool gnome-keyring imagemagick x11-apps trayer
 )
 
 missing=()

@@ -3,10 +3,8 @@
 
 #include "Platform/Defaults.hpp"
 
-#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
-#include <QWindow>
 
 OstrelQuor::OstrelQuor(DefaultsStore& defaults, QObject* parent)
     : QObject(parent)
@@ -47,12 +45,5 @@ void OstrelQuor::setDiskAlerts(bool value) {
 }
 
 void OstrelQuor::showMainWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->transientParent() || window->flags().testFlag(Qt::Popup) ||
-            window->flags().testFlag(Qt::ToolTip))
-            continue;
-        window->show();
-        window->raise();
-        window->requestActivate();
-    }
+    emit shared().mainWindowRequested();
 }

@@ -29,12 +29,14 @@ public:
     bool diskAlerts() const { return diskAlerts_; }
     void setDiskAlerts(bool value);
 
-    // Brings the application's windows to the front and leaves tray-only mode.
+    // Brings the main window back (and no other) and leaves tray-only mode: asks whoever
+    // owns the main window, through mainWindowRequested() of the shared instance.
     Q_INVOKABLE static void showMainWindow();
 
 signals:
     void startHiddenChanged();
     void diskAlertsChanged();
+    void mainWindowRequested();
 
 private:
     DefaultsStore& defaults_;

@@ -85,6 +85,8 @@ public:
 
     const std::vector<OCRJob>& pending() const { return pending_; }
     bool watching() const { return watching_; }
+    // The store "ostrel.ocr.enabled" is read from; the Settings switch writes it there.
+    DefaultsStore& defaults() const { return defaults_; }
     const std::set<std::string>& seen() const { return seen_; }
     // Why the last rename of this job failed; absent when none did.
     std::optional<std::string> failure(const std::string& id) const;

@@ -2,6 +2,7 @@
 // The main window: the content view, and the preview window it opens.
 import QtQuick
 import QtQuick.Controls
+import Mervane.App
 import Mervane.Views
 
 ApplicationWindow {
@@ -12,7 +13,10 @@ ApplicationWindow {
     minimumHeight: 680
     visible: true
     title: "Mervane"
-    color: OstrelTheme.bg
+    color: "#1E1E1E"
+    menuBar: AppMenuBar {
+        visible: !AppDelegate.accessory
+    }
 
     ContentView {
         anchors.fill: parent

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include "App/Shell/LoginItem.hpp"
+
+#include "Engine/Store/AtomicFile.hpp"
+#include "Engine/System/UserDirs.hpp"
+#include "Engine/System/Utf8.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string_view>
+#include <unistd.h>
+
+namespace LoginItem {
+
+namespace {
+
+// An entry is a few hundred bytes; anything far larger is not ours to read.
+constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The keys of the [Desktop Entry] group, values still escaped.
+std::optional<std::string> groupValue(const std::string& entry, std::string_view key) {
+    std::istringstream lines(entry);
+    std::string line;
+    bool inGroup = false;
+    while (std::getline(lines, line)) {
+        const std::string_view text = trimmed(line);
+        if (text.empty() || text.front() == '#') continue;
+        if (text.front() == '[') {
+            inGroup = text == "[Desktop Entry]";
+            continue;
+        }
+        if (!inGroup) continue;
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos) continue;
+        if (trimmed(text.substr(0, equals)) == key)
+            return std::string(trimmed(text.substr(equals + 1)));
+    }
+    return std::nullopt;
+}
+
+// The escapes of a string value: \s \n \t \r \\; any other backslash stays for the Exec
+// line's own quoting rules.
+std::string unescapeValue(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[i + 1]) {
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += value.substr(i, 2);
+            break;
+        }
+        ++i;
+    }
+    return out;
+}
+
+bool isTrue(const std::optional<std::string>& value) {
+    return value && (*value == "true" || *value == "1");
+}
+bool isFalse(const std::optional<std::string>& value) {
+    return value && (*value == "false" || *value == "0");
+}
+
+// A program named without a folder is looked up on PATH, as the desktop would.
+bool canRun(const std::string& program) {
+    if (program.empty()) return false;
+    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+Place standardPlace() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return {UserDirs::configHome() + "/autostart/mervane.desktop", error ? "" : self.string()};
+}
+
+std::string execArgument(const std::string& path) {
+    std::string quoted = "\"";
+    for (const char c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
+        quoted += c;
+    }
+    quoted += '"';
+    // The string-value escapes come on top of the quoting.
+    std::string escaped;
+    for (const char c : quoted) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::string> execProgram(const std::string& entry) {
+    const auto exec = groupValue(entry, "Exec");
+    if (!exec) return std::nullopt;
+    const std::string line = unescapeValue(*exec);
+    std::string program;
+    std::size_t i = 0;
+    if (!line.empty() && line.front() == '"') {
+        for (i = 1; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            program += line[i];
+        }
+    } else {
+        for (; i < line.size() && line[i] != ' ' && line[i] != '\t'; ++i)
+            program += line[i];
+    }
+    std::string unpercented;
+    for (std::size_t j = 0; j < program.size(); ++j) {
+        unpercented += program[j];
+        if (program[j] == '%' && j + 1 < program.size() && program[j + 1] == '%') ++j;
+    }
+    return unpercented;
+}
+
+std::optional<std::string> entryText(const std::string& executable) {
+    if (executable.empty() || executable.front() != '/' || !Utf8::isValid(executable))
+        return std::nullopt;
+    // The format allows no other control characters in a value.
+    for (const char c : executable)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r')
+            return std::nullopt;
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Mervane\n"
+           "Comment=See where the space on your disk goes\n"
+           "Exec=" +
+           execArgument(executable) +
+           "\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
+Status status(const Place& place) {
+    AtomicFile::ReadFailure failure{};
+    const auto entry = AtomicFile::read(place.entryPath, kMaxEntryBytes, &failure);
+    if (!entry)
+        return failure == AtomicFile::ReadFailure::missing ? Status::notRegistered
+                                                           : Status::notFound;
+    if (isTrue(groupValue(*entry, "Hidden"))) return Status::notRegistered;
+    if (isFalse(groupValue(*entry, "X-GNOME-Autostart-enabled"))) return Status::requiresApproval;
+    const auto program = execProgram(*entry);
+    return program && canRun(*program) ? Status::enabled : Status::notFound;
+}
+
+bool setEnabled(bool on, const Place& place) {
+    const Status now = status(place);
+    if (on) {
+        if (now == Status::enabled) return true;
+        const auto text = entryText(place.executable);
+        if (!text) return false;
+        const std::string folder = std::filesystem::path(place.entryPath).parent_path().string();
+        return AtomicFile::makeFolders(folder) && AtomicFile::write(place.entryPath, *text);
+    }
+    if (now == Status::notRegistered) return true;
+    return ::unlink(place.entryPath.c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace LoginItem
