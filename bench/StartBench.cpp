@@ -166,8 +166,9 @@ std::string loadAverage() {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--child") return child(argc, argv);
     int runs = 5;
-    if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
-    else if (argc != 1) {
+    if (argc == 3 && std::string(argv[1]) == "--runs") {
+        runs = std::max(1, std::atoi(argv[2]));
+    } else if (argc != 1) {
         std::fprintf(stderr, "usage: mervane-startbench [--runs N]\n");
         return 2;
     }
@@ -199,9 +200,10 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        std::printf("run %d: main_ms=%s restored_ms=%s first_frame_ms=%s map_ms=%s\n", i + 1,
-                    Format::fixed(run->mainMs, 1).c_str(), Format::fixed(run->restoredMs, 1).c_str(),
-                    Format::fixed(run->firstFrameMs, 1).c_str(), Format::fixed(run->mapMs, 1).c_str());
+        std::printf(
+            "run %d: main_ms=%s restored_ms=%s first_frame_ms=%s map_ms=%s\n", i + 1,
+            Format::fixed(run->mainMs, 1).c_str(), Format::fixed(run->restoredMs, 1).c_str(),
+            Format::fixed(run->firstFrameMs, 1).c_str(), Format::fixed(run->mapMs, 1).c_str());
         mainMs.push_back(run->mainMs);
         restoredMs.push_back(run->restoredMs);
         firstMs.push_back(run->firstFrameMs);

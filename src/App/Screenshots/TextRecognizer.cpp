@@ -59,9 +59,8 @@ const Tesseract* tesseract() {
                 ::dlsym(library, name));
             return function != nullptr;
         };
-        loaded = bind(api.create, "TessBaseAPICreate") &&
-                 bind(api.destroy, "TessBaseAPIDelete") && bind(api.init, "TessBaseAPIInit4") &&
-                 bind(api.setImage, "TessBaseAPISetImage") &&
+        loaded = bind(api.create, "TessBaseAPICreate") && bind(api.destroy, "TessBaseAPIDelete") &&
+                 bind(api.init, "TessBaseAPIInit4") && bind(api.setImage, "TessBaseAPISetImage") &&
                  bind(api.setResolution, "TessBaseAPISetSourceResolution") &&
                  bind(api.recognize, "TessBaseAPIRecognize") &&
                  bind(api.iterator, "TessBaseAPIGetIterator") &&
@@ -95,8 +94,8 @@ TessBaseAPI* engine(const Tesseract& api) {
                      const_cast<char*>("debug_file")};
     char* values[] = {const_cast<char*>("0"), const_cast<char*>("0"),
                       const_cast<char*>("/dev/null")};
-    if (!fresh || api.init(fresh.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, names, values,
-                           3, 0) != 0)
+    if (!fresh || api.init(fresh.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, names,
+                           values, 3, 0) != 0)
         return nullptr;
     kept = std::move(fresh);
     return kept.get();
