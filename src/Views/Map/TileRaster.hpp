@@ -72,9 +72,7 @@ struct Target {
     int width = 0;
     int height = 0;
     explicit Target(QImage& image);
-    std::uint32_t* line(int y) const {
-        return reinterpret_cast<std::uint32_t*>(bits + stride * y);
-    }
+    std::uint32_t* line(int y) const { return reinterpret_cast<std::uint32_t*>(bits + stride * y); }
 };
 
 // Draws `shape` over what `image` holds (source over), clipped to the image. The image
