@@ -9,6 +9,7 @@
 //   mervane-canvasbench --shot FILE [--scan FOLDER]   renders the canvas to a PNG, of a
 //                      scan of FOLDER (default: the generated tree), with a selection and
 //                      the pointer over a tile, and to FILE-marquee with a marquee drag
+#include "BenchInfo.hpp"
 #include "ScanShapedTree.hpp"
 
 #include "App/Session/ScanSession.hpp"
@@ -109,26 +110,6 @@ std::string row(const char* what, const Figures& f, const char* note) {
                      "(%zu)  %s\n",
                      what, Figures::median(f.wall) * 1e3, Figures::best(f.wall) * 1e3,
                      Figures::top(f.wall) * 1e3, Figures::median(f.cpu) * 1e3, f.wall.size(), note);
-}
-
-std::string machine() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line))
-        if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
-    return "unknown";
-}
-
-std::string commit() {
-    try {
-        std::string out = Shell::run(
-            "/usr/bin/git", {"-C", MERVANE_SOURCE_DIR, "describe", "--always", "--dirty"}, 5);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out.empty() ? "unknown" : out;
-    } catch (const Shell::Error&) {
-        return "unknown";
-    }
 }
 
 struct Stage {
@@ -309,7 +290,8 @@ int main(int argc, char** argv) {
             int deepest = 0;
             for (const TreemapRect& tile : canvas.tiles())
                 deepest = std::max(deepest, tile.depth);
-            std::string report = "machine: " + machine() + "\ncommit: " + commit() + "\n";
+            std::string report =
+                "machine: " + BenchInfo::machine() + "\ncommit: " + BenchInfo::commit() + "\n";
             report += formatted("tree: 200000 nodes; largest folder (the root) %zu tiles, depth "
                                 "0-%d; canvas %d x %d; %d runs\n",
                                 tileCount, deepest, kWidth, kHeight, runs);

@@ -4,6 +4,7 @@
 // throughput per thread against `openssl speed -evp sha256`, and the bytes read for files
 // that have no copy. Appends one line of figures to a results file.
 
+#include "BenchInfo.hpp"
 #include "Engine/Analyses/DuplicateEngine.hpp"
 #include "Engine/System/Shell.hpp"
 #include "Engine/Tree/Format.hpp"
@@ -177,27 +178,6 @@ double opensslSpeed() {
     }
 }
 
-std::string firstLine(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
-
-std::string machine() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line))
-        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-    return "unknown cpu";
-}
-
-std::string commit() {
-    try {
-        return firstLine(Shell::run("/usr/bin/git", {"rev-parse", "--short", "HEAD"}, 10,
-                                    std::string(MERVANE_SOURCE_DIR)));
-    } catch (const Shell::Error&) {
-        return "unknown";
-    }
-}
-
 Options parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -279,7 +259,7 @@ struct Figures {
 void print(const Figures& f, const FileSet& set, const Options& options) {
     const double uniqueMB =
         static_cast<double>(set.size) * static_cast<double>(set.unique.size()) / 1e6;
-    std::printf("machine           %s, %u threads\n", machine().c_str(), f.threads);
+    std::printf("machine           %s, %u threads\n", BenchInfo::machine().c_str(), f.threads);
     std::printf("set               %d files x %lld MiB: %d equal (in threes), %d differ at the "
                 "end, %d at the start; %s cache, best of %d runs\n",
                 options.files, static_cast<long long>(options.mib), set.equal, set.tail, set.head,
@@ -311,11 +291,12 @@ void append(const Figures& f, const Options& options) {
         "%lld commit=%s machine=\"%s\" threads=%u files=%d mib=%lld cold=%d runs=%d "
         "openssl_mbps=%s single_mbps=%s wall_s=%s cpu_s=%s read_mb=%s wall_mbps=%s "
         "thread_mbps=%s unique_read_mb=%s correct=%d\n",
-        static_cast<long long>(std::time(nullptr)), commit().c_str(), machine().c_str(), f.threads,
-        options.files, static_cast<long long>(options.mib), options.cold ? 1 : 0, options.runs,
-        fixed(f.reference).c_str(), fixed(f.single).c_str(), fixed(f.full.wallSeconds, 3).c_str(),
-        fixed(f.full.cpuSeconds, 3).c_str(), fixed(f.readMB()).c_str(), fixed(f.wallRate()).c_str(),
-        fixed(f.threadRate()).c_str(), fixed(f.uniqueReadMB(), 2).c_str(), f.correct ? 1 : 0);
+        static_cast<long long>(std::time(nullptr)), BenchInfo::commit().c_str(),
+        BenchInfo::machine().c_str(), f.threads, options.files, static_cast<long long>(options.mib),
+        options.cold ? 1 : 0, options.runs, fixed(f.reference).c_str(), fixed(f.single).c_str(),
+        fixed(f.full.wallSeconds, 3).c_str(), fixed(f.full.cpuSeconds, 3).c_str(),
+        fixed(f.readMB()).c_str(), fixed(f.wallRate()).c_str(), fixed(f.threadRate()).c_str(),
+        fixed(f.uniqueReadMB(), 2).c_str(), f.correct ? 1 : 0);
     std::fclose(out);
 }
 

@@ -2,6 +2,7 @@
 // Encode and decode of the last tree's JSON form over a generated 200,000-node tree,
 // shaped like a scan: depth up to 12, at most 80 children per folder plus a remainder
 // entry, children largest first, paths of roughly 60-120 bytes, some mtimes absent.
+#include "BenchInfo.hpp"
 #include "ScanShapedTree.hpp"
 
 #include "Engine/Store/DiskNodeJson.hpp"
@@ -59,26 +60,6 @@ template <typename F> Timing time(int iterations, F&& once) {
     const double first = runs.front();
     std::sort(runs.begin(), runs.end());
     return {first, runs.front(), runs[runs.size() / 2]};
-}
-
-std::string machine() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line))
-        if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
-    return "unknown";
-}
-
-std::string commit() {
-    try {
-        std::string out = Shell::run(
-            "/usr/bin/git", {"-C", MERVANE_SOURCE_DIR, "describe", "--always", "--dirty"}, 5);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out.empty() ? "unknown" : out;
-    } catch (const Shell::Error&) {
-        return "unknown";
-    }
 }
 
 std::string formatted(const char* format, auto... values) {
@@ -182,7 +163,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string report = "machine: " + machine() + "\ncommit: " + commit() + "\n";
+    std::string report =
+        "machine: " + BenchInfo::machine() + "\ncommit: " + BenchInfo::commit() + "\n";
     report += formatted("tree: %ld nodes, depth %d, mean path %.1f bytes (%ld below 60, %ld "
                         "above 120)\n",
                         shape.nodes, shape.depth,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The monitor's sample beside a floor that only reads the same kernel files, with idle
 // child processes of our own so the process table has something to walk.
+#include "BenchInfo.hpp"
 #include "Engine/Monitor/ProcFiles.hpp"
 #include "Engine/Monitor/PulseEngine.hpp"
 #include "Engine/System/Shell.hpp"
@@ -140,23 +141,6 @@ double percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-std::string machine() {
-    std::string text;
-    ProcFiles::read("/proc/cpuinfo", text);
-    const auto model = ProcFiles::field(text, "model name");
-    return model ? std::string(*model) : "unknown cpu";
-}
-
-std::string commit() {
-    try {
-        const std::string out = Shell::run("/usr/bin/git", {"rev-parse", "--short", "HEAD"}, 10,
-                                           std::string(MERVANE_SOURCE_DIR));
-        return out.substr(0, out.find('\n'));
-    } catch (const Shell::Error&) {
-        return "unknown";
-    }
-}
-
 Options parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -207,7 +191,7 @@ int main(int argc, char** argv) {
 
     const double floorMs = median(floor);
     const double sampleMs = median(sample);
-    std::printf("machine      %s\n", machine().c_str());
+    std::printf("machine      %s\n", BenchInfo::machine().c_str());
     std::printf("processes    %d (%d idle children of ours), %zu listed\n", processes,
                 options.children, listed);
     std::printf("runs         %d, interleaved\n", options.runs);
@@ -226,9 +210,10 @@ int main(int argc, char** argv) {
                      "%lld commit=%s machine=\"%s\" processes=%d children=%d runs=%d "
                      "floor_ms=%.3f sample_ms=%.3f ratio=%.2f floor_cpu_ms=%.3f "
                      "sample_cpu_ms=%.3f\n",
-                     static_cast<long long>(std::time(nullptr)), commit().c_str(),
-                     machine().c_str(), processes, options.children, options.runs, floorMs,
-                     sampleMs, floorMs > 0 ? sampleMs / floorMs : 0, floorCpuMs, sampleCpuMs);
+                     static_cast<long long>(std::time(nullptr)), BenchInfo::commit().c_str(),
+                     BenchInfo::machine().c_str(), processes, options.children, options.runs,
+                     floorMs, sampleMs, floorMs > 0 ? sampleMs / floorMs : 0, floorCpuMs,
+                     sampleCpuMs);
         std::fclose(out);
     }
     return 0;

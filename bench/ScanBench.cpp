@@ -2,6 +2,7 @@
 // mervane-scanbench PATH: scans PATH as the application does (DiskScanner::scan with the
 // session's three callbacks, which here only keep what they are given) and prints, last,
 // "size=<root size in bytes> nodes=<node count> ms=<wall milliseconds>".
+#include "BenchInfo.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
 
 #include <atomic>
@@ -10,16 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-std::size_t countNodes(const DiskNode& node) {
-    std::size_t count = 1;
-    for (const DiskNode& child : node.children)
-        count += countNodes(child);
-    return count;
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
@@ -48,6 +40,6 @@ int main(int argc, char** argv) {
     std::printf("root=%s texts=%zu last=\"%s\" percent=%.3f\n", tree.path.c_str(), texts,
                 lastText.c_str(), lastPercent);
     std::printf("size=%lld nodes=%zu ms=%lld\n", static_cast<long long>(tree.size),
-                countNodes(tree), ms);
+                BenchInfo::countNodes(tree), ms);
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // mervane-searchbench TREE [--runs N] [--word W] [--out FILE]: the file search on TREE
 // beside its floors and `find`, all on one thread, interleaved, medians. See README.md.
+#include "BenchInfo.hpp"
 #include "Engine/Scan/DirReader.hpp"
 #include "Engine/Search/SearchEngine.hpp"
 #include "Engine/System/Shell.hpp"
@@ -78,24 +79,6 @@ long long floorWalk(const std::string& root, bool withLstat) {
     };
     list(AT_FDCWD, root.c_str());
     return entries;
-}
-
-std::string commit() {
-    try {
-        const std::string out = Shell::run("/usr/bin/git", {"rev-parse", "--short", "HEAD"}, 10,
-                                           std::string(MERVANE_SOURCE_DIR));
-        return out.substr(0, out.find('\n'));
-    } catch (const Shell::Error&) {
-        return "unknown";
-    }
-}
-
-std::string machine() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line))
-        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
-    return "unknown cpu";
 }
 
 struct Variant {
@@ -176,8 +159,8 @@ int main(int argc, char** argv) {
 
     if (FILE* out = std::fopen(options.out.c_str(), "a")) {
         std::fprintf(out, "%lld commit=%s machine=\"%s\" tree=%s entries=%lld runs=%d",
-                     static_cast<long long>(std::time(nullptr)), commit().c_str(),
-                     machine().c_str(), tree.c_str(), variants[0].count, options.runs);
+                     static_cast<long long>(std::time(nullptr)), BenchInfo::commit().c_str(),
+                     BenchInfo::machine().c_str(), tree.c_str(), variants[0].count, options.runs);
         for (const Variant& v : variants)
             std::fprintf(out, " \"%s\"=%.1f", v.label, v.median());
         std::fputc('\n', out);

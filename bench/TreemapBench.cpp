@@ -3,6 +3,7 @@
 // layout of the largest folder at 1920 x 1080, the topmost-tile lookup for 10,000 pointer
 // positions, the tile colours of one layout with two bloat filters switched on, and the
 // kind breakdown of the root, which walks the whole tree.
+#include "BenchInfo.hpp"
 #include "ScanShapedTree.hpp"
 
 #include "Engine/Analyses/KindBreakdown.hpp"
@@ -71,26 +72,6 @@ std::string row(const char* what, const Figures& f, double scale, const char* un
                      unit, note);
 }
 
-std::string machine() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line))
-        if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
-    return "unknown";
-}
-
-std::string commit() {
-    try {
-        std::string out = Shell::run(
-            "/usr/bin/git", {"-C", MERVANE_SOURCE_DIR, "describe", "--always", "--dirty"}, 5);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out.empty() ? "unknown" : out;
-    } catch (const Shell::Error&) {
-        return "unknown";
-    }
-}
-
 // The folder whose layout holds the most tiles, as a measure of the worst case.
 void busiest(const DiskNode& folder, const DiskNode*& best, std::size_t& bestTiles) {
     if (folder.children.empty()) return;
@@ -101,13 +82,6 @@ void busiest(const DiskNode& folder, const DiskNode*& best, std::size_t& bestTil
     }
     for (const DiskNode& child : folder.children)
         busiest(child, best, bestTiles);
-}
-
-std::size_t countNodes(const DiskNode& node) {
-    std::size_t count = 1;
-    for (const DiskNode& child : node.children)
-        count += countNodes(child);
-    return count;
 }
 
 } // namespace
@@ -171,9 +145,10 @@ int main(int argc, char** argv) {
     int deepest = 0;
     for (const TreemapRect& tile : tiles)
         deepest = std::max(deepest, tile.depth);
-    std::string report = "machine: " + machine() + "\ncommit: " + commit() + "\n";
+    std::string report =
+        "machine: " + BenchInfo::machine() + "\ncommit: " + BenchInfo::commit() + "\n";
     report += formatted("tree: %zu nodes; canvas %.0f x %.0f; %d runs, interleaved\n",
-                        countNodes(tree), kCanvas.width, kCanvas.height, runs);
+                        BenchInfo::countNodes(tree), kCanvas.width, kCanvas.height, runs);
     report += formatted("largest folder (the root): %zu children, %zu tiles, depth 0-%d\n",
                         tree.children.size(), tiles.size(), deepest);
     report += formatted("busiest folder: %s, %zu tiles\n", worst->path.c_str(), worstTiles);

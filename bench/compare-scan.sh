@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Side by side on one tree, in one run: mervane-scanbench, `du -sk` and `gdu -n -p` (when
-# installed), with mervane-walkfloor (getdents64 and statx, nothing else) at 8 and 32
-# threads as the floor.
+# Side by side on one tree, in one run: mervane-scanbench and `du -sk`, with
+# mervane-walkfloor (getdents64 and statx, nothing else) at 8 and 32 threads as the floor.
 #
 #   bench/compare-scan.sh TREE [RUNS]      page cache warm
 #   bench/compare-scan.sh --cold [RUNS]    every folder and inode read from the disk
@@ -45,8 +44,6 @@ for tool in du /usr/bin/time "$scanbench" "$floor"; do
         exit 1
     }
 done
-has_gdu=false
-command -v gdu >/dev/null && has_gdu=true
 
 skip() {
     echo "compare-scan --cold: skipped: $*" >&2
@@ -114,10 +111,6 @@ peak_kb() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum residen
 # The tools side by side: label, then command.
 labels=(mervane-scanbench "du -sk")
 commands=("$scanbench $tree" "du -sk $tree")
-if $has_gdu; then
-    labels+=("gdu -n -p")
-    commands+=("gdu -n -p $tree")
-fi
 for threads in "${floor_threads[@]}"; do
     labels+=("floor $threads threads")
     commands+=("$floor $tree $threads")
@@ -163,7 +156,6 @@ report=$(
     else
         echo "runs:     $runs, medians of wall time, page cache warm"
     fi
-    $has_gdu || echo "gdu:      not installed, left out"
     echo
     if $cold; then
         printf '%-20s %8s\n' tool ms
@@ -181,11 +173,9 @@ report=$(
     ratio() { awk -v a="$2" -v b="$3" -v label="$1" -v note="${4:-}" 'BEGIN { printf "%-28s = %.3f%s\n", label, a / b, note }'; }
     if $cold; then
         ratio "mervane / best floor" "${med[0]}" "$best_floor" "   (target at most 1.1)"
-        $has_gdu && ratio "mervane / gdu" "${med[0]}" "${med[2]}" "   (target at most 0.5)"
         ratio "mervane / du" "${med[0]}" "${med[1]}"
     else
         ratio "mervane / du" "${med[0]}" "${med[1]}" "   (target at most 0.25)"
-        $has_gdu && ratio "mervane / gdu" "${med[0]}" "${med[2]}" "   (target below 1)"
     fi
     for t in "${!labels[@]}"; do
         [[ ${labels[t]} == floor* ]] || continue

@@ -52,37 +52,20 @@ AppsController::AppsController(QObject* parent)
 AppsController::AppsController(AppsConfig config, QObject* parent)
     : QObject(parent)
     , config_(withDefaults(std::move(config)))
-    , post_(std::make_shared<MainThreadPost>(this)) {}
+    , work_(this) {}
 
 AppsController::~AppsController() {
-    post_->close();
-}
-
-void AppsController::background(std::function<std::function<void()>()> compute) {
-    ++pending_;
-    auto post = post_;
-    QThreadPool::globalInstance()->start([this, post, compute = std::move(compute)] {
-        std::function<void()> apply = compute();
-        // Runs only while this controller lives: the post is closed in its destructor.
-        post->post([this, apply = std::move(apply)] {
-            --pending_;
-            apply();
-        });
-    });
+    work_.close();
 }
 
 bool AppsController::waitForIdle(int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (pending_ > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
-    return pending_ == 0;
+    return work_.waitForIdle(timeoutMs);
 }
 
 void AppsController::load() {
     setLoading(true);
     const std::uint64_t listing = ++listingsStarted_;
-    background([this, list = config_.listApps, listing]() -> std::function<void()> {
+    work_.run([this, list = config_.listApps, listing]() -> std::function<void()> {
         auto apps = std::make_shared<std::vector<AppRecord>>(list());
         return [this, apps, listing] {
             // A listing started earlier that ends later would bring back what a move took.
@@ -101,7 +84,7 @@ void AppsController::selectApp(const QString& path) {
     const auto it = std::find_if(apps_.begin(), apps_.end(),
                                  [&](const AppRecord& app) { return app.path == chosen; });
     if (it == apps_.end()) return;
-    background([this, find = config_.leftovers, app = *it]() -> std::function<void()> {
+    work_.run([this, find = config_.leftovers, app = *it]() -> std::function<void()> {
         auto found = std::make_shared<Leftovers>(find(app));
         return [this, found, path = app.path] {
             if (selectedPath_ == path) setLeftovers(std::move(*found));
@@ -118,7 +101,7 @@ void AppsController::trashApp() {
     }
     setNotice({});
     setMoving(true);
-    background([this, shown, name = title()]() -> std::function<void()> {
+    work_.run([this, shown, name = title()]() -> std::function<void()> {
         const auto outcome = std::make_shared<AppRemoval::Outcome>(AppRemoval::moveToTrash(shown));
         return [this, outcome, name, path = shown.app.path] {
             setMoving(false);

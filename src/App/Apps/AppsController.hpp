@@ -93,7 +93,7 @@ public:
 
     // Waits (processing events) until no background work is pending. For tests.
     bool waitForIdle(int timeoutMs = 30000);
-    int pendingJobs() const { return pending_; }
+    int pendingJobs() const { return work_.pending(); }
 
 signals:
     void listChanged();
@@ -106,7 +106,6 @@ signals:
     void noticeChanged();
 
 private:
-    void background(std::function<std::function<void()>()> compute);
     void setApps(std::vector<AppRecord> apps);
     void setLoading(bool loading);
     void setLeftovers(std::optional<Leftovers> leftovers);
@@ -116,8 +115,7 @@ private:
     void updateShown();
 
     AppsConfig config_;
-    std::shared_ptr<MainThreadPost> post_;
-    int pending_ = 0;
+    BackgroundWork work_;
     std::uint64_t listingsStarted_ = 0;
     std::uint64_t listingShown_ = 0; // the newest listing applied
 

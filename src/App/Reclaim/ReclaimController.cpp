@@ -52,7 +52,7 @@ ReclaimController::ReclaimController(ReclaimConfig config, QObject* parent)
     : QObject(parent)
     , config_(withDefaults(std::move(config)))
     , session_(*config_.session)
-    , post_(std::make_shared<MainThreadPost>(this)) {
+    , work_(this) {
     connect(&session_, &ScanSession::scanRootChanged, this, &ReclaimController::load);
     connect(&session_, &ScanSession::emptyFoldersChanged, this, [this] {
         setPickedPaths(picked_);
@@ -65,7 +65,7 @@ ReclaimController::ReclaimController(ReclaimConfig config, QObject* parent)
 }
 
 ReclaimController::~ReclaimController() {
-    post_->close();
+    work_.close();
     // A list closed while its move runs still leaves that batch to put back.
     if (moveResult_.valid()) {
         const std::vector<TrashedItem>& moved = moveResult_.get().items;
@@ -73,25 +73,8 @@ ReclaimController::~ReclaimController() {
     }
 }
 
-void ReclaimController::background(std::function<std::function<void()>()> compute) {
-    ++pending_;
-    auto post = post_;
-    QThreadPool::globalInstance()->start([this, post, compute = std::move(compute)] {
-        std::function<void()> apply = compute();
-        // Runs only while this controller lives: the post is closed in its destructor.
-        post->post([this, apply = std::move(apply)] {
-            --pending_;
-            apply();
-        });
-    });
-}
-
 bool ReclaimController::waitForIdle(int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while ((pending_ > 0 || session_.emptyingTrash()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
-    return pending_ == 0 && !session_.emptyingTrash();
+    return work_.waitForIdle(timeoutMs, [this] { return session_.emptyingTrash(); });
 }
 
 // ---------------------------------------------------------------- loading
@@ -101,7 +84,7 @@ void ReclaimController::load() {
     const std::uint64_t number = ++loadsStarted_;
     // The root of the scan on the map, not the folder on screen.
     NodePtr root = session_.stack().empty() ? nullptr : session_.stack().front();
-    background([this, config = config_, root = std::move(root), number]() -> std::function<void()> {
+    work_.run([this, config = config_, root = std::move(root), number]() -> std::function<void()> {
         auto lists = std::make_shared<ReclaimLists>();
         lists->probes = config.probe();
         if (root) lists->treeWins = BigWinsEngine::findTreeWins(*root);
@@ -234,7 +217,7 @@ void ReclaimController::trashSelected() {
     auto move = std::make_shared<std::packaged_task<Trash::MoveResult()>>(
         [paths] { return Trash::moveManyRecording(paths); });
     moveResult_ = move->get_future().share();
-    background([this, move, result = moveResult_, sizes]() -> std::function<void()> {
+    work_.run([this, move, result = moveResult_, sizes]() -> std::function<void()> {
         (*move)();
         return [this, result, sizes] {
             moveResult_ = {};
@@ -293,7 +276,7 @@ void ReclaimController::trashEmptied(bool emptied) {
 }
 
 void ReclaimController::thinSnapshots() {
-    background([this, thin = config_.thin]() -> std::function<void()> {
+    work_.run([this, thin = config_.thin]() -> std::function<void()> {
         auto said = std::make_shared<QString>(toQString(thin()));
         return [this, said] {
             setLastFreed(said->isEmpty()

@@ -117,7 +117,7 @@ public:
 
     // Waits (processing events) until no background work is pending. For tests.
     bool waitForIdle(int timeoutMs = 30000);
-    int pendingJobs() const { return pending_; }
+    int pendingJobs() const { return work_.pending(); }
 
 signals:
     void loadingChanged();
@@ -130,7 +130,6 @@ signals:
     void emptyingChanged();
 
 private:
-    void background(std::function<std::function<void()>()> compute);
     void applyLoad(std::uint64_t number, ReclaimLists lists);
     void afterMove(const std::vector<TrashedItem>& moved, std::size_t failed,
                    const std::vector<ReclaimSelection::Candidate>& sizes);
@@ -152,8 +151,7 @@ private:
 
     ReclaimConfig config_;
     ScanSession& session_;
-    std::shared_ptr<MainThreadPost> post_;
-    int pending_ = 0;
+    BackgroundWork work_;
     std::uint64_t loadsStarted_ = 0;
     std::uint64_t loadShown_ = 0;             // the newest load applied
     std::uint64_t staleBefore_ = 0;           // loads up to this number started before a change

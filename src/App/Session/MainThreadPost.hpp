@@ -32,3 +32,26 @@ private:
     mutable std::mutex mutex_;
     QObject* target_;
 };
+
+// Work for a main-thread object: computed on the global thread pool, then applied on the
+// owner's thread while the owner lives. Counts the work under way so tests can wait for
+// it. A member of the owner; close() in the owner's destructor, before its other members
+// go.
+class BackgroundWork {
+public:
+    explicit BackgroundWork(QObject* owner)
+        : post_(std::make_shared<MainThreadPost>(owner)) {}
+    ~BackgroundWork() { close(); }
+
+    // `compute` runs on a worker and returns what to apply on the owner's thread.
+    void run(std::function<std::function<void()>()> compute);
+    void close() { post_->close(); }
+    int pending() const { return pending_; }
+    // Runs the event loop until no work is under way and `busy` (when given) says false,
+    // or `timeoutMs` passed; whether it came to rest.
+    bool waitForIdle(int timeoutMs, const std::function<bool()>& busy = {});
+
+private:
+    std::shared_ptr<MainThreadPost> post_;
+    int pending_ = 0;
+};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "App/Shell/LoginItem.hpp"
 
+#include "Engine/Apps/DesktopEntry.hpp"
 #include "Engine/Store/AtomicFile.hpp"
 #include "Engine/System/UserDirs.hpp"
 #include "Engine/System/Utf8.hpp"
@@ -18,69 +19,6 @@ namespace {
 
 // An entry is a few hundred bytes; anything far larger is not ours to read.
 constexpr std::size_t kMaxEntryBytes = 64 * 1024;
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The keys of the [Desktop Entry] group, values still escaped.
-std::optional<std::string> groupValue(const std::string& entry, std::string_view key) {
-    std::istringstream lines(entry);
-    std::string line;
-    bool inGroup = false;
-    while (std::getline(lines, line)) {
-        const std::string_view text = trimmed(line);
-        if (text.empty() || text.front() == '#') continue;
-        if (text.front() == '[') {
-            inGroup = text == "[Desktop Entry]";
-            continue;
-        }
-        if (!inGroup) continue;
-        const auto equals = text.find('=');
-        if (equals == std::string_view::npos) continue;
-        if (trimmed(text.substr(0, equals)) == key)
-            return std::string(trimmed(text.substr(equals + 1)));
-    }
-    return std::nullopt;
-}
-
-// The escapes of a string value: \s \n \t \r \\; any other backslash stays for the Exec
-// line's own quoting rules.
-std::string unescapeValue(std::string_view value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        switch (value[i + 1]) {
-        case 's':
-            out += ' ';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        default:
-            out += value.substr(i, 2);
-            break;
-        }
-        ++i;
-    }
-    return out;
-}
 
 bool isTrue(const std::optional<std::string>& value) {
     return value && (*value == "true" || *value == "1");
@@ -142,20 +80,10 @@ std::string execArgument(const std::string& path) {
 }
 
 std::optional<std::string> execProgram(const std::string& entry) {
-    const auto exec = groupValue(entry, "Exec");
+    const auto exec = DesktopEntry::value(entry, "Exec");
     if (!exec) return std::nullopt;
-    const std::string line = unescapeValue(*exec);
-    std::string program;
-    std::size_t i = 0;
-    if (!line.empty() && line.front() == '"') {
-        for (i = 1; i < line.size() && line[i] != '"'; ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) ++i;
-            program += line[i];
-        }
-    } else {
-        for (; i < line.size() && line[i] != ' ' && line[i] != '\t'; ++i)
-            program += line[i];
-    }
+    const auto arguments = DesktopEntry::execArguments(*exec);
+    const std::string program = arguments && !arguments->empty() ? arguments->front() : "";
     std::string unpercented;
     for (std::size_t j = 0; j < program.size(); ++j) {
         unpercented += program[j];
@@ -188,8 +116,9 @@ Status status(const Place& place) {
     if (!entry)
         return failure == AtomicFile::ReadFailure::missing ? Status::notRegistered
                                                            : Status::notFound;
-    if (isTrue(groupValue(*entry, "Hidden"))) return Status::notRegistered;
-    if (isFalse(groupValue(*entry, "X-GNOME-Autostart-enabled"))) return Status::requiresApproval;
+    if (isTrue(DesktopEntry::value(*entry, "Hidden"))) return Status::notRegistered;
+    if (isFalse(DesktopEntry::value(*entry, "X-GNOME-Autostart-enabled")))
+        return Status::requiresApproval;
     const auto program = execProgram(*entry);
     return program && canRun(*program) ? Status::enabled : Status::notFound;
 }

@@ -57,6 +57,24 @@ bool DesktopEntry::isListed() const {
     return type == "Application" && !name.empty() && !hidden && !noDisplay;
 }
 
+std::optional<std::string> DesktopEntry::value(std::string_view text, std::string_view key) {
+    bool inGroup = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (inGroup && equals != std::string_view::npos && trimmed(line.substr(0, equals)) == key)
+            return unescaped(trimmed(line.substr(equals + 1)));
+    }
+    return std::nullopt;
+}
+
 DesktopEntry DesktopEntry::parse(std::string_view text) {
     DesktopEntry entry;
     bool inGroup = false;

@@ -23,6 +23,9 @@ struct DesktopEntry {
     bool isListed() const;
 
     static DesktopEntry parse(std::string_view text);
+    // The first value of `key` in the text's "[Desktop Entry]" group, escapes undone;
+    // nothing when the group has no such key.
+    static std::optional<std::string> value(std::string_view text, std::string_view key);
     // The entry in a regular file (links followed), at most its first MiB; nothing for
     // anything else, so a FIFO or device is never opened for reading.
     static std::optional<DesktopEntry> read(const std::string& path);

@@ -36,6 +36,36 @@ inline short fixedPoint(float v) {
     return static_cast<short>(_mm_cvtss_si32(_mm_set_ss(v * 255 * 256)));
 }
 
+// A linear colour over four pixels at a time in 16-bit lanes: 8.8 fixed point, in the lane
+// order of unpacked ARGB32 pixels (B, G, R, A); `lo` holds the first two pixels, `hi` the
+// other two. Restarted from the exact value now and then, so the step cannot drift.
+struct FixedRamp {
+    __m128i lo, hi, step;
+
+    explicit FixedRamp(const Linear& colour) {
+        const Vec& d = colour.perX;
+        const short sb = fixedPoint(d.b * 4), sg = fixedPoint(d.g * 4), sr = fixedPoint(d.r * 4),
+                    sa = fixedPoint(d.a * 4);
+        step = _mm_setr_epi16(sb, sg, sr, sa, sb, sg, sr, sa);
+        lo = hi = _mm_setzero_si128();
+    }
+    // The four pixels from `x` on.
+    void restart(const Linear& colour, float x) {
+        const auto lanes = [&](int pixel) {
+            const Vec c = colour.at(x + static_cast<float>(pixel));
+            return std::array<short, 4>{fixedPoint(c.b), fixedPoint(c.g), fixedPoint(c.r),
+                                        fixedPoint(c.a)};
+        };
+        const auto p0 = lanes(0), p1 = lanes(1), p2 = lanes(2), p3 = lanes(3);
+        lo = _mm_setr_epi16(p0[0], p0[1], p0[2], p0[3], p1[0], p1[1], p1[2], p1[3]);
+        hi = _mm_setr_epi16(p2[0], p2[1], p2[2], p2[3], p3[0], p3[1], p3[2], p3[3]);
+    }
+    void advance() {
+        lo = _mm_add_epi16(lo, step);
+        hi = _mm_add_epi16(hi, step);
+    }
+};
+
 } // namespace
 #endif
 
@@ -43,29 +73,19 @@ inline short fixedPoint(float v) {
 void blendRun(std::uint32_t* line, int count, float x, const Linear& colour) {
     int i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes: the colour in 8.8 fixed point, in the lane
-    // order of unpacked ARGB32 pixels (B, G, R, A), restarted from the exact value every
-    // 256 pixels so the fixed-point step cannot drift by a level.
+    // Four pixels at a time, restarted every 256 pixels so the fixed-point step cannot
+    // drift by a level.
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255);
     const __m128i half = _mm_set1_epi16(128);
-    const auto fixed = [](float v) { return fixedPoint(v); };
-    const auto lanes = [&](int pixel) {
-        const Vec c = colour.at(x + static_cast<float>(pixel));
-        return std::array<short, 4>{fixed(c.b), fixed(c.g), fixed(c.r), fixed(c.a)};
-    };
-    const short sb = fixed(colour.perX.b * 4), sg = fixed(colour.perX.g * 4),
-                sr = fixed(colour.perX.r * 4), sa = fixed(colour.perX.a * 4);
-    const __m128i inc = _mm_setr_epi16(sb, sg, sr, sa, sb, sg, sr, sa);
+    FixedRamp ramp(colour);
     while (i + 4 <= count) {
         const int end = i + std::min(256, (count - i) & ~3);
-        const auto p0 = lanes(i), p1 = lanes(i + 1), p2 = lanes(i + 2), p3 = lanes(i + 3);
-        __m128i lo = _mm_setr_epi16(p0[0], p0[1], p0[2], p0[3], p1[0], p1[1], p1[2], p1[3]);
-        __m128i hi = _mm_setr_epi16(p2[0], p2[1], p2[2], p2[3], p3[0], p3[1], p3[2], p3[3]);
+        ramp.restart(colour, x + static_cast<float>(i));
         for (; i < end; i += 4) {
             auto* at4 = reinterpret_cast<__m128i*>(line + i);
             const __m128i d = _mm_loadu_si128(at4);
-            const __m128i colours[2] = {lo, hi};
+            const __m128i colours[2] = {ramp.lo, ramp.hi};
             const __m128i under[2] = {_mm_unpacklo_epi8(d, zero), _mm_unpackhi_epi8(d, zero)};
             __m128i out[2];
             for (int k = 0; k < 2; ++k) {
@@ -78,8 +98,7 @@ void blendRun(std::uint32_t* line, int count, float x, const Linear& colour) {
                 out[k] = _mm_add_epi16(t, c);
             }
             _mm_storeu_si128(at4, _mm_packus_epi16(out[0], out[1]));
-            lo = _mm_add_epi16(lo, inc);
-            hi = _mm_add_epi16(hi, inc);
+            ramp.advance();
         }
     }
 #endif
@@ -90,28 +109,18 @@ void blendRun(std::uint32_t* line, int count, float x, const Linear& colour) {
 void fillLinear(std::uint32_t* line, int count, float x, const Linear& colour) {
     int i = 0;
 #if defined(__SSE2__)
-    // As in blendRun: 8.8 fixed point in the lanes of unpacked pixels, restarted from the
-    // exact value every 1024 pixels (the step's rounding moves it by half a level at most).
+    // As in blendRun, restarted every 1024 pixels (the step's rounding moves it by half a
+    // level at most).
     const __m128i half = _mm_set1_epi16(128);
-    const auto fixed = [](float v) { return fixedPoint(v); };
-    const auto lanes = [&](int pixel) {
-        const Vec c = colour.at(x + static_cast<float>(pixel));
-        return std::array<short, 4>{fixed(c.b), fixed(c.g), fixed(c.r), fixed(c.a)};
-    };
-    const short sb = fixed(colour.perX.b * 4), sg = fixed(colour.perX.g * 4),
-                sr = fixed(colour.perX.r * 4), sa = fixed(colour.perX.a * 4);
-    const __m128i inc = _mm_setr_epi16(sb, sg, sr, sa, sb, sg, sr, sa);
+    FixedRamp ramp(colour);
     while (i + 4 <= count) {
         const int end = i + std::min(1024, (count - i) & ~3);
-        const auto p0 = lanes(i), p1 = lanes(i + 1), p2 = lanes(i + 2), p3 = lanes(i + 3);
-        __m128i lo = _mm_setr_epi16(p0[0], p0[1], p0[2], p0[3], p1[0], p1[1], p1[2], p1[3]);
-        __m128i hi = _mm_setr_epi16(p2[0], p2[1], p2[2], p2[3], p3[0], p3[1], p3[2], p3[3]);
+        ramp.restart(colour, x + static_cast<float>(i));
         for (; i < end; i += 4) {
-            const __m128i a = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
-            const __m128i b = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+            const __m128i a = _mm_srli_epi16(_mm_add_epi16(ramp.lo, half), 8);
+            const __m128i b = _mm_srli_epi16(_mm_add_epi16(ramp.hi, half), 8);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), _mm_packus_epi16(a, b));
-            lo = _mm_add_epi16(lo, inc);
-            hi = _mm_add_epi16(hi, inc);
+            ramp.advance();
         }
     }
 #endif

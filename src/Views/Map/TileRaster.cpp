@@ -96,14 +96,16 @@ public:
         bodyBase_ = start_ - bodyPerX_ * x0_ - bodyPerY_ * y0_;
     }
 
-    void draw(QImage& image) const {
+    void draw(const Target& image, int firstRow, int endRow) const {
         if (!(x1_ > x0_ && y1_ > y0_)) return;
         const float outside = aligned_ ? reach_ : reach_ + 1;
-        const int top = std::max(0, static_cast<int>(std::floor(y0_ - outside)));
-        const int bottom = std::min(image.height(), static_cast<int>(std::ceil(y1_ + outside)));
+        const int top = std::max({0, firstRow, static_cast<int>(std::floor(y0_ - outside))});
+        const int bottom =
+            std::min({image.height, endRow, static_cast<int>(std::ceil(y1_ + outside))});
+        if (top >= bottom) return;
         Columns columns;
         columns.left = std::max(0, static_cast<int>(std::floor(x0_ - outside)));
-        columns.right = std::min(image.width(), static_cast<int>(std::ceil(x1_ + outside)));
+        columns.right = std::min(image.width, static_cast<int>(std::ceil(x1_ + outside)));
         // Away from the top and bottom, a column's coverage is the same on every row.
         columns.leftEnd = std::min(columns.right, static_cast<int>(x0_ + side_));
         columns.rightStart = std::max(columns.left, static_cast<int>(std::ceil(x1_ - side_)));
@@ -126,7 +128,7 @@ public:
             const float py = static_cast<float>(y) + 0.5f;
             for (std::size_t i = 0; i < enclosing.size(); ++i)
                 under[i] = enclosing[i].interior(py);
-            row(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), y, columns, under);
+            row(image.line(y), y, columns, under);
         }
     }
 
@@ -358,8 +360,19 @@ double glowReach(double sigma) {
     return std::ceil(3 * sigma) + 1;
 }
 
+Target::Target(QImage& image)
+    : bits(image.bits())
+    , stride(image.bytesPerLine())
+    , width(image.width())
+    , height(image.height()) {}
+
 void draw(QImage& image, const Shape& shape) {
-    Raster(shape).draw(image);
+    if (image.isNull()) return;
+    Raster(shape).draw(Target(image), 0, image.height());
+}
+
+void draw(const Target& target, const Shape& shape, int firstRow, int endRow) {
+    Raster(shape).draw(target, firstRow, endRow);
 }
 
 void clipToRoundedRect(QImage& image, const QRectF& rect, double radius) {

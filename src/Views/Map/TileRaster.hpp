@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <cstdint>
 #include <vector>
 
 // Rounded rectangles and their layers (a gradient body with a gloss, an outline inside
@@ -63,9 +64,23 @@ struct Backdrop {
 // How far the glow of a shape reaches beyond its edge, in pixels.
 double glowReach(double sigma);
 
+// Pixels to draw into: premultiplied ARGB32 rows of `stride` bytes. Taken once from an
+// image so that threads drawing separate rows never touch the QImage itself.
+struct Target {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+    explicit Target(QImage& image);
+    std::uint32_t* line(int y) const { return reinterpret_cast<std::uint32_t*>(bits + stride * y); }
+};
+
 // Draws `shape` over what `image` holds (source over), clipped to the image. The image
 // must be Format_ARGB32_Premultiplied.
 void draw(QImage& image, const Shape& shape);
+// The same, on the rows from `firstRow` up to `endRow` only; bands drawn apart, in any
+// order or at once, give exactly the pixels of one draw.
+void draw(const Target& target, const Shape& shape, int firstRow, int endRow);
 
 // Clears what lies outside the rounded corners of `rect` (antialiased), as a clip to that
 // shape would have.

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -24,6 +26,12 @@ constexpr double kSymbolSize = 9;
 constexpr double kGlowSigma = 3;     // a glow of radius 6
 constexpr double kCornerRadius = 10; // of the canvas
 constexpr double kFrameOpacity = 0.08;
+
+// Threads drawing the layer at once: up to four, none for fewer than 64 rows.
+int drawingThreads(int rows) {
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return std::clamp(rows / 64, 1, threads);
+}
 
 QColor white(double alpha) {
     return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha));
@@ -95,7 +103,6 @@ void TreemapTilePainter::drawLayer(QImage& layer, double scale,
     if (layer.isNull()) return;
     const QRectF bounds(0, 0, layer.width(), layer.height());
     const QColor background = toQColor(Theme::bg);
-    layer.fill(background);
 
     // Each tile lies on the background and the interiors of the folders it is nested in,
     // which TileRaster then paints under it without reading the layer back.
@@ -118,8 +125,36 @@ void TreemapTilePainter::drawLayer(QImage& layer, double scale,
             backdrop.enclosing.push_back(&shapes[parent->second]);
         }
         shapes[i].backdrop = &backdrop;
-        TileRaster::draw(layer, shapes[i]);
     }
+
+    // The tiles in bands of rows on a few threads at once: each band gets exactly the
+    // pixels one pass would give it, and a full layer of 500 tiles stays within a frame.
+    // Each thread takes every n-th of 4n bands, as the large tiles lie towards the top.
+    const TileRaster::Target target(layer);
+    const QRgb fill = qPremultiply(background.rgba());
+    const int threads = drawingThreads(target.height);
+    const int bands = threads == 1 ? 1 : 4 * threads;
+    const auto bandStart = [&](int band) { return target.height * band / bands; };
+    const auto drawBands = [&](int first) {
+        for (int band = first; band < bands; band += threads) {
+            const int top = bandStart(band), end = bandStart(band + 1);
+            for (int y = top; y < end; ++y)
+                std::fill_n(target.line(y), target.width, fill);
+            for (const std::size_t i : order)
+                TileRaster::draw(target, shapes[i], top, end);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int thread = 1; thread < threads; ++thread) {
+        try {
+            helpers.emplace_back(drawBands, thread);
+        } catch (const std::system_error&) {
+            drawBands(thread); // no thread to spare: this one draws those bands too
+        }
+    }
+    drawBands(0);
+    for (std::thread& helper : helpers)
+        helper.join();
     {
         QPainter labels(&layer);
         labels.setRenderHint(QPainter::TextAntialiasing);

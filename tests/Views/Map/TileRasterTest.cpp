@@ -153,6 +153,33 @@ private slots:
         }
     }
 
+    // Threads draw a layer in bands of rows; the bands must add up to exactly one draw,
+    // with cuts through corners, glows and edges between pixels.
+    void bandsGiveExactlyOneDraw() {
+        TileRaster::Shape outer = tile(QRectF(4.35, 4, 300, 180), QColor(139, 92, 246), 8);
+        TileRaster::Shape selected = tile(QRectF(20, 30.6, 120, 60), QColor(16, 185, 129), 5);
+        selected.outline = TileRaster::premul(QColor(59, 130, 246));
+        selected.outlineWidth = 2;
+        selected.glow = TileRaster::premul(QColor(59, 130, 246), 0.6);
+        selected.glowSigma = 3;
+        selected.wash = TileRaster::premul(QColor(255, 255, 255), 0.12);
+        const TileRaster::Backdrop onCanvas{TileRaster::premul(kBackground), {}};
+        const TileRaster::Backdrop inOuter{TileRaster::premul(kBackground), {&outer}};
+        outer.backdrop = &onCanvas;
+        selected.backdrop = &inOuter;
+
+        QImage whole = canvas(320, 200);
+        for (const TileRaster::Shape* shape : {&outer, &selected})
+            TileRaster::draw(whole, *shape);
+        QImage banded = canvas(320, 200);
+        const TileRaster::Target target(banded);
+        const int cuts[] = {0, 3, 7, 29, 30, 33, 61, 62, 95, 180, 200};
+        for (std::size_t band = std::size(cuts) - 1; band-- > 0;) // any order will do
+            for (const TileRaster::Shape* shape : {&outer, &selected})
+                TileRaster::draw(target, *shape, cuts[band], cuts[band + 1]);
+        QCOMPARE(banded, whole);
+    }
+
     void theHoleAndTheCornersStayUntouched() {
         QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
