@@ -10,6 +10,7 @@
 
 #include "App/Session/ScanSession.hpp"
 #include "App/Shell/SingleInstance.hpp"
+#include "BenchInfo.hpp"
 #include "Engine/Store/ScanStore.hpp"
 #include "Engine/Tree/Format.hpp"
 #include "ScanShapedTree.hpp"
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
     ScanStore::saveLastTree(ScanShapedTree(200000).make(), ScanStore::supportDir());
 
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::printf("machine %s, commit %s\n", BenchInfo::machine().c_str(),
+                BenchInfo::commit().c_str());
     std::printf("load before %s\n", loadAverage().c_str());
     // One start first, so every measured one finds the program and the map in the page
     // cache alike.
