@@ -8,9 +8,10 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include <tesseract/capi.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -23,32 +24,81 @@ constexpr int kDefaultDpi = 96;
 // they come through. Larger images come from high-density screens and are read as are.
 constexpr qint64 kUpscaleMaxPixels = 4'000'000;
 
-// Tesseract parallelises with OpenMP, whose threads spin while they wait: on a busy
-// machine one page then takes minutes instead of half a second. Each of our threads
-// reads one page at a time, so its parallel regions run on it alone. The setting is
-// the calling thread's own; it is looked up so a Tesseract built without OpenMP works.
-void keepOpenMpOnThisThread() {
-    using SetLevels = void (*)(int);
-    if (const auto set =
-            reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels")))
-        set(0);
+// Tesseract and its dependencies (about sixty libraries with Leptonica's image formats)
+// are loaded on the first recognition rather than with the application: linked in, they
+// cost every start tens of milliseconds before main(). Used through its C interface, so
+// the symbols can be looked up by name.
+struct Tesseract {
+    decltype(&TessBaseAPICreate) create = nullptr;
+    decltype(&TessBaseAPIDelete) destroy = nullptr;
+    decltype(&TessBaseAPIInit4) init = nullptr;
+    decltype(&TessBaseAPISetImage) setImage = nullptr;
+    decltype(&TessBaseAPISetSourceResolution) setResolution = nullptr;
+    decltype(&TessBaseAPIRecognize) recognize = nullptr;
+    decltype(&TessBaseAPIGetIterator) iterator = nullptr;
+    decltype(&TessResultIteratorGetUTF8Text) lineText = nullptr;
+    decltype(&TessResultIteratorNext) next = nullptr;
+    decltype(&TessResultIteratorDelete) deleteIterator = nullptr;
+    decltype(&TessDeleteText) deleteText = nullptr;
+    decltype(&TessBaseAPIClear) clear = nullptr;
+    void (*setOpenMpLevels)(int) = nullptr; // absent from a Tesseract built without OpenMP
+};
+
+// The loaded library, or null when it cannot be loaded (then never tried again).
+const Tesseract* tesseract() {
+    static std::once_flag once;
+    static Tesseract api;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        void* library = nullptr;
+        for (const char* name : {"libtesseract.so.5", "libtesseract.so"})
+            if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!library) return;
+        const auto bind = [library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(library, name));
+            return function != nullptr;
+        };
+        loaded = bind(api.create, "TessBaseAPICreate") && bind(api.destroy, "TessBaseAPIDelete") &&
+                 bind(api.init, "TessBaseAPIInit4") && bind(api.setImage, "TessBaseAPISetImage") &&
+                 bind(api.setResolution, "TessBaseAPISetSourceResolution") &&
+                 bind(api.recognize, "TessBaseAPIRecognize") &&
+                 bind(api.iterator, "TessBaseAPIGetIterator") &&
+                 bind(api.lineText, "TessResultIteratorGetUTF8Text") &&
+                 bind(api.next, "TessResultIteratorNext") &&
+                 bind(api.deleteIterator, "TessResultIteratorDelete") &&
+                 bind(api.deleteText, "TessDeleteText") && bind(api.clear, "TessBaseAPIClear");
+        // Found among the library's own dependencies (its OpenMP runtime).
+        bind(api.setOpenMpLevels, "omp_set_max_active_levels");
+    });
+    return loaded ? &api : nullptr;
 }
 
+struct EngineDeleter {
+    void operator()(TessBaseAPI* engine) const { tesseract()->destroy(engine); }
+};
+
 // Loading takes long enough that each thread keeps its engine for its life.
-tesseract::TessBaseAPI* engine() {
-    thread_local std::unique_ptr<tesseract::TessBaseAPI> api;
-    if (api) return api.get();
-    keepOpenMpOnThisThread();
-    auto fresh = std::make_unique<tesseract::TessBaseAPI>();
+TessBaseAPI* engine(const Tesseract& api) {
+    thread_local std::unique_ptr<TessBaseAPI, EngineDeleter> kept;
+    if (kept) return kept.get();
+    // Tesseract parallelises with OpenMP, whose threads spin while they wait: on a busy
+    // machine one page then takes minutes instead of half a second. Each of our threads
+    // reads one page at a time, so its parallel regions run on it alone. The setting is
+    // the calling thread's own.
+    if (api.setOpenMpLevels) api.setOpenMpLevels(0);
+    std::unique_ptr<TessBaseAPI, EngineDeleter> fresh(api.create());
     // Screen text is names, numbers and code as often as words: no dictionary pulls it
     // towards English. Tesseract's own messages stay off the application's stderr.
-    const std::vector<std::string> names{"load_system_dawg", "load_freq_dawg", "debug_file"};
-    const std::vector<std::string> values{"0", "0", "/dev/null"};
-    if (fresh->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) !=
-        0)
+    char* names[] = {const_cast<char*>("load_system_dawg"), const_cast<char*>("load_freq_dawg"),
+                     const_cast<char*>("debug_file")};
+    char* values[] = {const_cast<char*>("0"), const_cast<char*>("0"),
+                      const_cast<char*>("/dev/null")};
+    if (!fresh || api.init(fresh.get(), nullptr, "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, names,
+                           values, 3, 0) != 0)
         return nullptr;
-    api = std::move(fresh);
-    return api.get();
+    kept = std::move(fresh);
+    return kept.get();
 }
 
 // Only a regular file is read: opening without blocking, then asking what was opened,
@@ -87,31 +137,34 @@ std::string trimmedLine(const char* text) {
 std::string recognize(const std::string& path) {
     const QImage loaded = readImage(path);
     if (loaded.isNull()) return {};
-    tesseract::TessBaseAPI* api = engine();
-    if (!api) return {};
+    const Tesseract* api = tesseract();
+    TessBaseAPI* handle = api ? engine(*api) : nullptr;
+    if (!handle) return {};
     QImage gray = loaded.convertToFormat(QImage::Format_Grayscale8);
     int dpi = dpiOf(loaded);
     if (qint64(gray.width()) * gray.height() <= kUpscaleMaxPixels) {
         gray = gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         dpi *= 2;
     }
-    api->SetImage(gray.constBits(), gray.width(), gray.height(), 1,
+    api->setImage(handle, gray.constBits(), gray.width(), gray.height(), 1,
                   static_cast<int>(gray.bytesPerLine()));
-    api->SetSourceResolution(dpi);
+    api->setResolution(handle, dpi);
     std::string text;
-    if (api->Recognize(nullptr) == 0) {
-        std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
-        if (it && !it->Empty(tesseract::RIL_TEXTLINE)) {
+    if (api->recognize(handle, nullptr) == 0) {
+        if (TessResultIterator* it = api->iterator(handle)) {
+            // A page without text has one empty position, whose text is null.
             do {
-                const std::unique_ptr<char[]> raw(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-                const std::string line = trimmedLine(raw.get());
+                char* raw = api->lineText(it, tesseract::RIL_TEXTLINE);
+                const std::string line = trimmedLine(raw);
+                if (raw) api->deleteText(raw);
                 if (line.empty()) continue;
                 if (!text.empty()) text += '\n';
                 text += line;
-            } while (it->Next(tesseract::RIL_TEXTLINE));
+            } while (api->next(it, tesseract::RIL_TEXTLINE));
+            api->deleteIterator(it);
         }
     }
-    api->Clear();
+    api->clear(handle);
     return text;
 }
 

@@ -10,6 +10,10 @@ MenuItem {
     id: item
     property string shortcutText: ""
 
+    // No row is checkable or opens a submenu: the style's check box and arrow (images,
+    // which load every image plugin) are never made.
+    indicator: null
+    arrow: null
     implicitWidth: Math.max(240, implicitContentWidth + leftPadding + rightPadding)
     contentItem: RowLayout {
         spacing: 24

@@ -86,6 +86,10 @@ OstrelCardModifier {
                         model: ScanSession.volumes
                         delegate: MenuItem {
                             required property var modelData
+                            // The style's check box and arrow (images, which load every
+                            // image plugin) would never show here.
+                            indicator: null
+                            arrow: null
                             text: modelData.name
                             onTriggered: {
                                 if (AccessController.allowsScan(modelData.path))

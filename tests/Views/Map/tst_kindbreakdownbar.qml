@@ -48,6 +48,8 @@ Item {
             bar.slices = [slice("video", 1)]
             verify(bar.visible)
             const strip = findChild(bar, "kindStrip")
+            // Shown again after the empty case, the bar waits for its layout.
+            tryVerify(() => strip.width > 0)
             compare(strip.segments.length, 1)
             compare(strip.segments[0].width, strip.width)
             compare(legendTexts(), ["Video 100%"])
