@@ -9,9 +9,6 @@ MenuItem {
     id: item
     property bool destructive: false
 
-    // Never checkable, never a submenu: the style's check box and arrow are not made.
-    indicator: null
-    arrow: null
     implicitWidth: 230
     implicitHeight: 26
     contentItem: Text {

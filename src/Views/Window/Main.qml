@@ -18,9 +18,24 @@ ApplicationWindow {
         visible: !AppDelegate.accessory
     }
 
-    ContentView {
+    Loader {
+        id: content
+        objectName: "contentLoader"
         anchors.fill: parent
         focus: true
+        active: false
+        sourceComponent: ContentView {
+            focus: true
+        }
+    }
+    // The content is made right after the window's first frame: the window is on screen
+    // at once and filled a moment later, instead of appearing only when all is made.
+    Connections {
+        target: window
+        enabled: !content.active
+        function onAfterAnimating() {
+            Qt.callLater(() => content.active = true)
+        }
     }
     QuickLookWindow {}
 }
