@@ -5,11 +5,14 @@
 #include "Engine/Tree/DiskNode.hpp"
 
 #include <cstddef>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
-// What every benchmark report names: the processor and the source it was built from.
-// MERVANE_SOURCE_DIR is the benchmark target's compile definition.
+// What the benchmarks share: what every report names (the processor and the source it
+// was built from), the thread's CPU clock and line formatting. MERVANE_SOURCE_DIR is the
+// benchmark target's compile definition.
 namespace BenchInfo {
 
 inline std::string machine() {
@@ -31,6 +34,20 @@ inline std::string commit() {
     } catch (const Shell::Error&) {
         return "unknown";
     }
+}
+
+// The CPU time of the calling thread, which leaves out time spent waiting for a core.
+inline double cpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One report line, printf-style, of at most 319 characters.
+inline std::string formatted(const char* format, auto... values) {
+    char line[320];
+    std::snprintf(line, sizeof line, format, values...);
+    return line;
 }
 
 inline std::size_t countNodes(const DiskNode& node) {

@@ -67,19 +67,7 @@ Window {
 }
 )";
 
-std::string formatted(const char* format, auto... values) {
-    char line[320];
-    std::snprintf(line, sizeof line, format, values...);
-    return line;
-}
-
 using Clock = std::chrono::steady_clock;
-
-double cpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Wall and thread CPU times of one piece of work, over many runs.
 struct Figures {
@@ -87,11 +75,11 @@ struct Figures {
     std::vector<double> cpu;
 
     template <typename F> void time(F&& work) {
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = BenchInfo::cpuSeconds();
         const auto start = Clock::now();
         work();
         wall.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        cpu.push_back(cpuSeconds() - cpuStart);
+        cpu.push_back(BenchInfo::cpuSeconds() - cpuStart);
     }
     static double median(std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -106,10 +94,11 @@ struct Figures {
 };
 
 std::string row(const char* what, const Figures& f, const char* note) {
-    return formatted("%-34s median %7.3f ms  best %7.3f ms  max %7.3f ms  cpu median %7.3f ms  "
-                     "(%zu)  %s\n",
-                     what, Figures::median(f.wall) * 1e3, Figures::best(f.wall) * 1e3,
-                     Figures::top(f.wall) * 1e3, Figures::median(f.cpu) * 1e3, f.wall.size(), note);
+    return BenchInfo::formatted(
+        "%-34s median %7.3f ms  best %7.3f ms  max %7.3f ms  cpu median %7.3f ms  "
+        "(%zu)  %s\n",
+        what, Figures::median(f.wall) * 1e3, Figures::best(f.wall) * 1e3,
+        Figures::top(f.wall) * 1e3, Figures::median(f.cpu) * 1e3, f.wall.size(), note);
 }
 
 struct Stage {
@@ -292,9 +281,10 @@ int main(int argc, char** argv) {
                 deepest = std::max(deepest, tile.depth);
             std::string report =
                 "machine: " + BenchInfo::machine() + "\ncommit: " + BenchInfo::commit() + "\n";
-            report += formatted("tree: 200000 nodes; largest folder (the root) %zu tiles, depth "
-                                "0-%d; canvas %d x %d; %d runs\n",
-                                tileCount, deepest, kWidth, kHeight, runs);
+            report += BenchInfo::formatted(
+                "tree: 200000 nodes; largest folder (the root) %zu tiles, depth "
+                "0-%d; canvas %d x %d; %d runs\n",
+                tileCount, deepest, kWidth, kHeight, runs);
             report += row("paint, tile layer", painted, "(target < 8 ms)");
             report += row("lay out and paint, new folder", laidOut, "(target < 8 ms)");
             report += row("paint, tile layer at 2x", painted2x, "");
@@ -302,8 +292,9 @@ int main(int argc, char** argv) {
             report += row("pointer move, onto another tile", entering, "");
             report += row("pointer move, within a tile", staying, "");
             report += row("frame after a move (grabWindow)", frames, "(for scale)");
-            report += formatted("layouts during moves: %s; tile layer repainted by moves: %s\n",
-                                noLayout ? "none" : "SOME", noRepaint ? "no" : "YES");
+            report += BenchInfo::formatted(
+                "layouts during moves: %s; tile layer repainted by moves: %s\n",
+                noLayout ? "none" : "SOME", noRepaint ? "no" : "YES");
             std::fputs(report.c_str(), stdout);
             if (!outFile.empty()) std::ofstream(outFile, std::ios::app) << report << "\n";
             status = noLayout && noRepaint ? 0 : 1;

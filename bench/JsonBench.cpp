@@ -62,17 +62,12 @@ template <typename F> Timing time(int iterations, F&& once) {
     return {first, runs.front(), runs[runs.size() / 2]};
 }
 
-std::string formatted(const char* format, auto... values) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, values...);
-    return line;
-}
-
 std::string row(const char* what, const Timing& t, double megabytes) {
-    return formatted("%-15s best %7.2f ms %7.1f MB/s | median %7.2f ms %7.1f MB/s | first %7.2f "
-                     "ms %7.1f MB/s\n",
-                     what, t.best * 1e3, megabytes / t.best, t.median * 1e3, megabytes / t.median,
-                     t.first * 1e3, megabytes / t.first);
+    return BenchInfo::formatted(
+        "%-15s best %7.2f ms %7.1f MB/s | median %7.2f ms %7.1f MB/s | first %7.2f "
+        "ms %7.1f MB/s\n",
+        what, t.best * 1e3, megabytes / t.best, t.median * 1e3, megabytes / t.median, t.first * 1e3,
+        megabytes / t.first);
 }
 
 // What touching fresh memory costs here: every encode into one text and every decoded
@@ -165,15 +160,16 @@ int main(int argc, char** argv) {
 
     std::string report =
         "machine: " + BenchInfo::machine() + "\ncommit: " + BenchInfo::commit() + "\n";
-    report += formatted("tree: %ld nodes, depth %d, mean path %.1f bytes (%ld below 60, %ld "
-                        "above 120)\n",
-                        shape.nodes, shape.depth,
-                        static_cast<double>(shape.pathBytes) / static_cast<double>(shape.nodes),
-                        shape.shortPaths, shape.longPaths);
-    report += formatted("compact JSON: %.2f MB (MB = 10^6 bytes); %d iterations\n", megabytes,
-                        iterations);
-    report +=
-        formatted("fresh memory:   %.2f ms to touch %.2f MB once\n", freshMemory * 1e3, megabytes);
+    report += BenchInfo::formatted(
+        "tree: %ld nodes, depth %d, mean path %.1f bytes (%ld below 60, %ld "
+        "above 120)\n",
+        shape.nodes, shape.depth,
+        static_cast<double>(shape.pathBytes) / static_cast<double>(shape.nodes), shape.shortPaths,
+        shape.longPaths);
+    report += BenchInfo::formatted("compact JSON: %.2f MB (MB = 10^6 bytes); %d iterations\n",
+                                   megabytes, iterations);
+    report += BenchInfo::formatted("fresh memory:   %.2f ms to touch %.2f MB once\n",
+                                   freshMemory * 1e3, megabytes);
     report += row("decode", decode, megabytes);
     report += row("encode", streamed, megabytes);
     report += row("encode to text", whole, megabytes);

@@ -28,19 +28,7 @@ constexpr MapRect kCanvas{0, 0, 1920, 1080};
 constexpr int kPoints = 10000;
 constexpr double kNow = 1.7e9;
 
-std::string formatted(const char* format, auto... values) {
-    char line[320];
-    std::snprintf(line, sizeof line, format, values...);
-    return line;
-}
-
 using Clock = std::chrono::steady_clock;
-
-double cpuSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 double median(std::vector<double> runs) {
     std::sort(runs.begin(), runs.end());
@@ -54,11 +42,11 @@ struct Figures {
     std::vector<double> cpu;
 
     template <typename F> void time(double per, F&& work) {
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = BenchInfo::cpuSeconds();
         const auto start = Clock::now();
         work();
         const auto stop = Clock::now();
-        const double cpuStop = cpuSeconds();
+        const double cpuStop = BenchInfo::cpuSeconds();
         wall.push_back(std::chrono::duration<double>(stop - start).count() / per);
         cpu.push_back((cpuStop - cpuStart) / per);
     }
@@ -67,9 +55,9 @@ struct Figures {
 
 std::string row(const char* what, const Figures& f, double scale, const char* unit,
                 const char* note) {
-    return formatted("%-22s median %8.1f %s  best %8.1f %s  cpu median %8.1f %s  %s\n", what,
-                     median(f.wall) * scale, unit, f.best() * scale, unit, median(f.cpu) * scale,
-                     unit, note);
+    return BenchInfo::formatted("%-22s median %8.1f %s  best %8.1f %s  cpu median %8.1f %s  %s\n",
+                                what, median(f.wall) * scale, unit, f.best() * scale, unit,
+                                median(f.cpu) * scale, unit, note);
 }
 
 // The folder whose layout holds the most tiles, as a measure of the worst case.
@@ -147,20 +135,24 @@ int main(int argc, char** argv) {
         deepest = std::max(deepest, tile.depth);
     std::string report =
         "machine: " + BenchInfo::machine() + "\ncommit: " + BenchInfo::commit() + "\n";
-    report += formatted("tree: %zu nodes; canvas %.0f x %.0f; %d runs, interleaved\n",
-                        BenchInfo::countNodes(tree), kCanvas.width, kCanvas.height, runs);
-    report += formatted("largest folder (the root): %zu children, %zu tiles, depth 0-%d\n",
-                        tree.children.size(), tiles.size(), deepest);
-    report += formatted("busiest folder: %s, %zu tiles\n", worst->path.c_str(), worstTiles);
+    report +=
+        BenchInfo::formatted("tree: %zu nodes; canvas %.0f x %.0f; %d runs, interleaved\n",
+                             BenchInfo::countNodes(tree), kCanvas.width, kCanvas.height, runs);
+    report +=
+        BenchInfo::formatted("largest folder (the root): %zu children, %zu tiles, depth 0-%d\n",
+                             tree.children.size(), tiles.size(), deepest);
+    report +=
+        BenchInfo::formatted("busiest folder: %s, %zu tiles\n", worst->path.c_str(), worstTiles);
     report += row("layout, largest folder", layoutRoot, 1e6, "us", "(target < 1000 us)");
     report += row("layout, busiest folder", layoutWorst, 1e6, "us", "");
     report +=
         row("lookup, per point", lookup, 1e9, "ns",
-            formatted("(target < 1000 ns; %zu of %d points on a tile)", hits, kPoints).c_str());
-    report += row(formatted("tints, %zu tiles", tiles.size()).c_str(), tints, 1e6, "us",
-                  formatted("(target < 200 us; %zu highlighted)", highlighted).c_str());
+            BenchInfo::formatted("(target < 1000 ns; %zu of %d points on a tile)", hits, kPoints)
+                .c_str());
+    report += row(BenchInfo::formatted("tints, %zu tiles", tiles.size()).c_str(), tints, 1e6, "us",
+                  BenchInfo::formatted("(target < 200 us; %zu highlighted)", highlighted).c_str());
     report += row("kind slices, root", breakdown, 1e3, "ms",
-                  formatted("(target < 20 ms; %zu kinds)", kinds).c_str());
+                  BenchInfo::formatted("(target < 20 ms; %zu kinds)", kinds).c_str());
     std::fputs(report.c_str(), stdout);
     if (!outFile.empty()) std::ofstream(outFile, std::ios::app) << report << "\n";
     return 0;

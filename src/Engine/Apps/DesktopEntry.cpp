@@ -51,44 +51,10 @@ std::string unescaped(std::string_view value) {
     return out;
 }
 
-} // namespace
-
-bool DesktopEntry::isListed() const {
-    return type == "Application" && !name.empty() && !hidden && !noDisplay;
-}
-
-std::optional<std::string> DesktopEntry::value(std::string_view text, std::string_view key) {
+// Calls `f(key, value)` for each key of the "[Desktop Entry]" group in order, keys and
+// values trimmed and values still escaped, until it returns false.
+template <class F> void forEachKey(std::string_view text, F&& f) {
     bool inGroup = false;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (inGroup && equals != std::string_view::npos && trimmed(line.substr(0, equals)) == key)
-            return unescaped(trimmed(line.substr(equals + 1)));
-    }
-    return std::nullopt;
-}
-
-DesktopEntry DesktopEntry::parse(std::string_view text) {
-    DesktopEntry entry;
-    bool inGroup = false;
-    bool seen[7] = {};
-    auto assign = [&](int slot, std::string& field, std::string_view value) {
-        if (seen[slot]) return;
-        seen[slot] = true;
-        field = unescaped(value);
-    };
-    auto flag = [&](int slot, bool& field, std::string_view value) {
-        if (seen[slot]) return;
-        seen[slot] = true;
-        field = value == "true";
-    };
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
@@ -100,8 +66,40 @@ DesktopEntry DesktopEntry::parse(std::string_view text) {
         }
         const std::size_t equals = line.find('=');
         if (!inGroup || equals == std::string_view::npos) continue;
-        const std::string_view key = trimmed(line.substr(0, equals));
-        const std::string_view value = trimmed(line.substr(equals + 1));
+        if (!f(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)))) return;
+    }
+}
+
+} // namespace
+
+bool DesktopEntry::isListed() const {
+    return type == "Application" && !name.empty() && !hidden && !noDisplay;
+}
+
+std::optional<std::string> DesktopEntry::value(std::string_view text, std::string_view key) {
+    std::optional<std::string> found;
+    forEachKey(text, [&](std::string_view name, std::string_view value) {
+        if (name != key) return true;
+        found = unescaped(value);
+        return false;
+    });
+    return found;
+}
+
+DesktopEntry DesktopEntry::parse(std::string_view text) {
+    DesktopEntry entry;
+    bool seen[7] = {};
+    auto assign = [&](int slot, std::string& field, std::string_view value) {
+        if (seen[slot]) return;
+        seen[slot] = true;
+        field = unescaped(value);
+    };
+    auto flag = [&](int slot, bool& field, std::string_view value) {
+        if (seen[slot]) return;
+        seen[slot] = true;
+        field = value == "true";
+    };
+    forEachKey(text, [&](std::string_view key, std::string_view value) {
         if (key == "Type")
             assign(0, entry.type, value);
         else if (key == "Name")
@@ -116,7 +114,8 @@ DesktopEntry DesktopEntry::parse(std::string_view text) {
             assign(5, entry.flatpakId, value);
         else if (key == "X-SnapInstanceName")
             assign(6, entry.snapInstance, value);
-    }
+        return true;
+    });
     return entry;
 }
 
