@@ -31,12 +31,25 @@ void collect(const DiskNode& node, std::int64_t minBytes, std::vector<PathSize>&
     if (node.size >= minBytes) out.push_back(PathSize{node.name, node.path, node.size});
 }
 
-// The sizes shared by two candidates or more, in order of first appearance.
+// The logical size by which a candidate is grouped: st_size, read now. Allocated sizes
+// of equal contents can differ (one copy given an extra block, one stored sparsely). A
+// path that cannot be read keeps the tree's size (it will give no digest); anything but a
+// regular file can have no copy and is left out.
+std::optional<std::int64_t> logicalSize(const PathSize& candidate) {
+    struct stat info {};
+    if (::lstat(candidate.path.c_str(), &info) != 0) return candidate.size;
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+// The logical sizes shared by two candidates or more, in order of first appearance.
 std::vector<SizeBucket> sharedSizes(const std::vector<PathSize>& candidates) {
     std::map<std::int64_t, std::size_t> bySize;
     std::vector<SizeBucket> buckets;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        auto [it, isNew] = bySize.emplace(candidates[i].size, buckets.size());
+        const auto size = logicalSize(candidates[i]);
+        if (!size) continue;
+        auto [it, isNew] = bySize.emplace(*size, buckets.size());
         if (isNew) buckets.emplace_back();
         buckets[it->second].push_back(i);
     }
@@ -73,7 +86,8 @@ std::size_t machineThreads() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Groups the digested members of one bucket by digest, in order of each group's first member.
+// Groups the digested members of one bucket by digest, in order of each group's first
+// member, whose allocated size the group shows.
 void addGroups(const std::vector<PathSize>& candidates, const SizeBucket& bucket,
                const std::vector<std::optional<std::string>>& digests, std::vector<Formed>& out) {
     std::map<std::string, std::size_t> byDigest;
