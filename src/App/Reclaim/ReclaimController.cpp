@@ -4,8 +4,8 @@
 #include "App/Session/QtConvert.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "App/Session/SessionServices.hpp"
+#include "Engine/Reclaim/PlaceSize.hpp"
 #include "Engine/Reclaim/ReclaimEngine.hpp"
-#include "Engine/System/Shell.hpp"
 #include "Engine/System/UserDirs.hpp"
 #include "Engine/Tree/Format.hpp"
 #include "Platform/Trash.hpp"
@@ -22,7 +22,11 @@ constexpr int kThinMessageCharacters = 180;
 ReclaimConfig withDefaults(ReclaimConfig config) {
     if (!config.session) config.session = ScanSession::create(nullptr, nullptr);
     if (!config.probe)
-        config.probe = [] { return ReclaimEngine::probe(ReclaimPlaces::user(), &Shell::duBytes); };
+        config.probe = [] {
+            return ReclaimEngine::probe(ReclaimPlaces::user(), [](const std::string& path) {
+                return PlaceSize::allocatedBytes(path);
+            });
+        };
     if (!config.largeOld)
         config.largeOld = [] { return BigWinsEngine::largeOld(UserDirs::home()); };
     if (!config.snapshots) config.snapshots = [] { return BigWinsEngine::localSnapshotCount(); };

@@ -25,7 +25,7 @@ class ScanSession;
 struct ReclaimConfig {
     ScanSession* session = nullptr;                      // the shared session
     std::function<std::vector<ReclaimItem>()> probe;     // the catalogue under the user's
-                                                         // folders, measured with du
+                                                         // folders (PlaceSize)
     std::function<std::vector<LargeOldFile>()> largeOld; // BigWinsEngine::largeOld(home)
     std::function<std::int64_t()> snapshots;             // BigWinsEngine::localSnapshotCount
     // Thins local snapshots and returns what the tool printed; this platform has none to
