@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// The busiest processes, from /proc/<pid>/stat. A process's CPU share is its CPU time over
-// the interval since the last reading, so the caller keeps a `Ticks` between readings.
+// The busiest processes, from /proc/<pid>/stat, named as processName says. A process's CPU
+// share is its CPU time over the interval since the last reading, so the caller keeps a
+// `Ticks` between readings.
 namespace ProcessTable {
 
 // What one /proc/<pid>/stat says.

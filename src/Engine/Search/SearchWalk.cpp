@@ -128,7 +128,7 @@ public:
         std::deque<Pending> pending;
         if (!stopped()) list(root->fd, root, std::string(), 0, prefix, pending);
         // The user's applications folder is looked in for the application kind, hidden
-        // as its path is, right after the first level.
+        // as its path is, after the folders of the first level.
         if (!appsBelowRoot_.empty() && appsBelowRoot_ != trashBelowRoot_) {
             const std::size_t slash = appsBelowRoot_.rfind('/');
             const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
