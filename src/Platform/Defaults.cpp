@@ -2,7 +2,7 @@
 #include "Platform/Defaults.hpp"
 
 #include "Engine/Store/AtomicFile.hpp"
-#include "Engine/System/UserDirs.hpp"
+#include "Engine/System/OwnFolders.hpp"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -143,7 +143,7 @@ void Defaults::load() {
 }
 
 std::string Defaults::standardPath() {
-    return UserDirs::configHome() + "/Ostrel/defaults.json";
+    return OwnFolders::config() + "/defaults.json";
 }
 
 Defaults& Defaults::standard() {
