@@ -20,6 +20,26 @@ QString itemsText(std::size_t count) {
            (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
 }
 
+// Why zip-then-trash stopped before moving anything.
+QString zipFailureText(const ZipEngine::Result& result) {
+    const QString prefix = QStringLiteral("Could not create zip: ");
+    const QString nothingMoved = QStringLiteral(". Nothing was moved to Trash.");
+    switch (result.outcome) {
+    case ZipEngine::Outcome::leftOut:
+        return prefix + toQString(PathResolve::lastComponent(result.detail)) +
+               QStringLiteral(" is in a linked folder the archive cannot hold") + nothingMoved;
+    case ZipEngine::Outcome::unreadable:
+        return prefix + toQString(result.detail) + QStringLiteral(" cannot be read") + nothingMoved;
+    case ZipEngine::Outcome::incomplete:
+        if (result.detail.empty())
+            return prefix + QStringLiteral("the archive does not match the items") + nothingMoved;
+        return prefix + QStringLiteral("the archive lacks ") + toQString(result.detail) +
+               nothingMoved;
+    default:
+        return QStringLiteral("Could not create zip");
+    }
+}
+
 } // namespace
 
 namespace {
@@ -227,10 +247,11 @@ void ScanSession::zipThenTrashNodes(const std::vector<NodePtr>& given) {
     flash(QStringLiteral("Zipping ") + itemsText(paths.size()) + QStringLiteral("…"));
     const std::string to = *destination;
     background(workers_, [this, paths, to]() -> std::function<void()> {
-        const bool archived = ZipEngine::archive(paths, to);
+        const ZipEngine::Result archived = ZipEngine::archive(paths, to);
         return [this, paths, to, archived] {
+            // Only a complete archive lets anything go to the Trash.
             if (!archived) {
-                flash(QStringLiteral("Could not create zip"));
+                flash(zipFailureText(archived));
                 return;
             }
             const Trash::MoveResult result = Trash::moveManyRecording(paths);
