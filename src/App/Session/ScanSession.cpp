@@ -7,6 +7,7 @@
 #include "Engine/Analyses/VolumeEngine.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
 #include "Engine/Store/ScanStore.hpp"
+#include "Engine/System/OwnFolders.hpp"
 #include "Engine/System/PathResolve.hpp"
 #include "Engine/System/UserDirs.hpp"
 #include "Engine/Tree/Format.hpp"
@@ -41,6 +42,11 @@ ScanSession::ScanSession(SessionConfig config, QObject* parent)
     , services_(config_.services ? *config_.services : DesktopServices::shared())
     , post_(std::make_shared<MainThreadPost>(this)) {
     if (config_.supportDir.empty()) config_.supportDir = ScanStore::supportDir();
+    std::vector<std::string> own = OwnFolders::all();
+    for (const std::string& folder :
+         {config_.supportDir, PathResolve::resolvingSymlinks(config_.supportDir)})
+        if (std::find(own.begin(), own.end(), folder) == own.end()) own.push_back(folder);
+    withheld_ = WithheldPaths(std::move(own));
     workers_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
     storeQueue_.setMaxThreadCount(1);
 
@@ -154,9 +160,11 @@ void ScanSession::applyRestored(SessionWork::Restored restored) {
         setStatus(ScanStatus::complete);
     }
     setDeltas(std::move(restored.deltas));
-    largest_ = std::move(restored.derived.largest);
+    largestFound_ = std::move(restored.derived.largest);
+    largest_ = withheld_.without(largestFound_);
     emit largestChanged();
-    emptyFolders_ = std::move(restored.derived.emptyFolders);
+    emptyFoldersFound_ = std::move(restored.derived.emptyFolders);
+    emptyFolders_ = withheld_.without(emptyFoldersFound_);
     emit emptyFoldersChanged();
     scanStats_ = restored.derived.stats;
     emit scanStatsChanged();
@@ -272,9 +280,11 @@ void ScanSession::applyScanResult(const std::shared_ptr<ScanJob>& job,
             : 0;
     scanStats_ = stats;
     emit scanStatsChanged();
-    largest_ = std::move(derived.largest);
+    largestFound_ = std::move(derived.largest);
+    largest_ = withheld_.without(largestFound_);
     emit largestChanged();
-    emptyFolders_ = std::move(derived.emptyFolders);
+    emptyFoldersFound_ = std::move(derived.emptyFolders);
+    emptyFolders_ = withheld_.without(emptyFoldersFound_);
     emit emptyFoldersChanged();
     history_ = std::move(persisted.history);
     emit historyChanged();
@@ -294,9 +304,17 @@ void ScanSession::startAnalyses(NodePtr tree, const std::string& root) {
         return [this, result, scanNumber] {
             // Results of an older scan never replace those of a newer one.
             if (scansStarted_ != scanNumber) return;
-            analyses_ = std::move(*result);
+            analysesFound_ = std::move(*result);
+            // Every list now comes from this scan, which no longer holds what was moved
+            // before it started.
+            const bool forgot = withheld_.forgetMovedBefore(scanNumber);
+            analyses_ = withheld_.without(analysesFound_);
             emit duplicatesChanged();
             emit analysesChanged();
+            if (forgot) {
+                republishLists();
+                emit withheldChanged();
+            }
             emit analysesApplied();
         };
     });

@@ -85,7 +85,7 @@ Analyses analyse(const DiskNode& tree, const std::string& root, const std::strin
     result.duplicates = DuplicateEngine::groups(tree, DuplicateEngine::kMinBytes);
     result.deadLinks = QuorInsights::deadLinks(root, 200);
     result.cloudItems = QuorInsights::offloaded(root, 200);
-    result.cloneGroups = CloneEngine::groups(CloneEngine::collect(tree, 400), 1048576);
+    result.cloneGroups = CloneEngine::groups(CloneEngine::collect(tree, 400), kCloneMinSavings);
     result.safeItems = SafeScore::rank(BigWinsEngine::largeOld(safeScoreScope(root, home)));
     return result;
 }

@@ -19,6 +19,8 @@
 namespace SessionWork {
 
 inline constexpr std::int64_t kGrowthThreshold = 1048576;
+// The least space a shared-block group must save to be listed.
+inline constexpr std::int64_t kCloneMinSavings = 1048576;
 
 // What a finished tree gives without touching the disk.
 struct DerivedTree {
