@@ -13,6 +13,10 @@ Item {
         id: view
         anchors.fill: parent
     }
+    Component {
+        id: headerOf
+        FolderHeader {}
+    }
 
     TestCase {
         name: "MappedView"
@@ -94,6 +98,30 @@ Item {
             mouseClick(item(data.pill))
             compare(ScanSession.vizMode, data.mode)
             verify(item(data.pill).active)
+        }
+
+        // Short names whole at every width, as the figures leave room; a name longer than
+        // the room is cut in its middle and the figures after it stay inside the header.
+        function test_headerNamesAreWhole_data() {
+            const rows = []
+            for (const name of ["media", "home", "Pictures", "src", "Downloads"])
+                for (const width of [400, 683, 761.5, 1000, 1139])
+                    rows.push({tag: name + " at " + width, name: name, width: width, whole: true})
+            rows.push({tag: "long name", name: "a-folder-whose-name-is-far-too-long-".repeat(6),
+                       width: 700, whole: false})
+            return rows
+        }
+        function test_headerNamesAreWhole(data) {
+            const header = createTemporaryObject(headerOf, root, {
+                width: data.width, folder: testSupport.makeNode("/data/" + data.name, true)})
+            waitForRendering(header)
+            const name = findChild(header, "headerName")
+            compare(name.text, data.name)
+            compare(name.truncated, !data.whole)
+            const items = findChild(header, "headerItems")
+            verify(items.mapToItem(header, items.width, 0).x <= data.width - 14 + 0.5)
+            if (data.whole)
+                verify(name.width >= name.implicitWidth, name.width + " < " + name.implicitWidth)
         }
 
         function test_headerOfTheFolderOnScreen() {
