@@ -87,6 +87,7 @@ Item {
                 { pill: "mode_duplicates", mode: "duplicates" },
                 { pill: "mode_compare", mode: "compare" },
                 { pill: "mode_largest", mode: "largest" },
+                { pill: "mode_aliases", mode: "aliases" },
                 { pill: "mode_clones", mode: "clones" },
                 { pill: "mode_history", mode: "history" },
                 { pill: "mode_safe", mode: "safe" },
@@ -98,6 +99,16 @@ Item {
             mouseClick(item(data.pill))
             compare(ScanSession.vizMode, data.mode)
             verify(item(data.pill).active)
+        }
+
+        function test_brokenLinksFollowLargestAndTheCloudListIsNotOffered() {
+            const pills = ["mode_largest", "mode_aliases", "mode_clones"].map(name => item(name))
+            compare(pills[1].text, "Broken Links")
+            verify(pills[0].x < pills[1].x && pills[1].x < pills[2].x)
+            compare(pills[1].parent, pills[0].parent)
+            verify(!findChild(view, "mode_cloud"))
+            mouseClick(pills[1])
+            compare(findChild(item("modeContent").item, "listTitle").text, "Broken aliases & symlinks")
         }
 
         // Short names whole at every width, as the figures leave room; a name longer than
