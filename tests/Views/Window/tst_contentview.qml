@@ -381,6 +381,33 @@ Item {
             compare(ScanSession.pane, "map")
         }
 
+        function test_searchBackdropTakesThePointer() {
+            verify(testSupport.showLevels(1))
+            const content = makeContent()
+            const canvas = canvasOf(content)
+            // Two points of the map below the search panel, on different tiles.
+            const left = canvas.mapToItem(content, 30, canvas.height - 30)
+            const right = canvas.mapToItem(content, canvas.width - 30, canvas.height - 30)
+            mouseMove(content, right.x, right.y)
+            const under = ScanSession.focused.path
+            mouseMove(content, left.x, left.y)
+            const first = ScanSession.focused.path
+            verify(first !== under, "two tiles")
+            verify(canvas.tooltipShown)
+
+            ScanSession.searchOpen = true
+            waitForRendering(content)
+            mouseMove(content, right.x, right.y)
+            mouseMove(content, right.x - 6, right.y - 4)
+            compare(ScanSession.focused.path, first)
+            verify(!canvas.tooltipShown, "no tooltip under the backdrop")
+            compare(canvas.hoverPath, "")
+
+            ScanSession.searchOpen = false
+            mouseMove(content, right.x, right.y)
+            compare(ScanSession.focused.path, under)
+        }
+
         function test_wholeWindowPicture() {
             const path = testSupport.shotPath("main-window")
             if (path === "") skip("no picture asked for")
