@@ -89,6 +89,7 @@ Item {
             ScanSession.ocrOpen = false
             ScanSession.clearQueue()
             ScanSession.pane = "map"
+            ScanSession.vizMode = "treemap"
             QuickLook.close()
             testSupport.waitForIdle()
         }
@@ -334,7 +335,7 @@ Item {
 
         function test_spaceBarPreviewsAfterEachRoute_data() {
             return [{tag: "start"}, {tag: "back"}, {tag: "crumb"}, {tag: "pane pill"},
-                    {tag: "queue clear"}, {tag: "search closed"}]
+                    {tag: "queue clear"}, {tag: "search closed"}, {tag: "list refresh"}]
         }
 
         function test_spaceBarPreviewsAfterEachRoute(data) {
@@ -344,6 +345,13 @@ Item {
             main.active = true
             const content = main.item
             waitForRendering(content)
+            // Pointing at the middle of the map focuses the tile there.
+            const pointAtTheMap = () => {
+                const canvas = canvasOf(content)
+                const middle = canvas.mapToItem(root, canvas.width / 2, canvas.height / 2)
+                mouseMove(root, middle.x, middle.y)
+                verify(ScanSession.focused.isValid)
+            }
 
             if (data.tag === "back") {
                 mouseClick(only(content, "backButton"))
@@ -364,15 +372,19 @@ Item {
                 waitForRendering(content)
                 keyClick(Qt.Key_Escape)
                 verify(!ScanSession.searchOpen)
+            } else if (data.tag === "list refresh") {
+                // The reclaim list shows no map: a tile is pointed at before.
+                pointAtTheMap()
+                ScanSession.vizMode = "list"
+                waitForRendering(content)
+                mouseClick(only(content, "reclaimRefresh"))
             }
             const depth = ScanSession.stack.length
             compare(depth, data.tag === "back" || data.tag === "crumb" ? 2 : 3)
             compare(ScanSession.pane, "map")
 
-            const canvas = canvasOf(content)
-            const middle = canvas.mapToItem(root, canvas.width / 2, canvas.height / 2)
-            mouseMove(root, middle.x, middle.y)
-            verify(ScanSession.focused.isValid)
+            if (data.tag !== "list refresh")
+                pointAtTheMap()
             keyClick(Qt.Key_Space)
             verify(QuickLook.open, "the space bar previews")
             compare(QuickLook.path, ScanSession.focused.path)
