@@ -53,6 +53,7 @@ Rectangle {
         AbstractButton {
             id: reveal
             objectName: "leftoverReveal"
+            focusPolicy: Qt.TabFocus
             text: "Reveal"
             leftPadding: 11
             rightPadding: 11

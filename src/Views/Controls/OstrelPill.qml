@@ -13,6 +13,8 @@ Button {
     property string symbol: ""
     readonly property color labelColor: control.active ? control.tint : OstrelTheme.muted
 
+    // A click leaves the keys where they were (the map's space bar); Tab still reaches it.
+    focusPolicy: Qt.TabFocus
     font.pixelSize: 12
     font.weight: control.active ? Font.DemiBold : Font.Normal
     topPadding: 5

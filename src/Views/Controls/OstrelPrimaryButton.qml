@@ -12,6 +12,8 @@ Button {
     property bool enabledLook: true
     property string symbol: ""
 
+    // A click leaves the keys where they were (the map's space bar); Tab still reaches it.
+    focusPolicy: Qt.TabFocus
     Layout.fillWidth: true
     font.pixelSize: 13
     font.weight: Font.DemiBold

@@ -17,7 +17,7 @@ Rectangle {
     implicitHeight: Math.max(row.implicitHeight, actions.implicitHeight) + 12
     color: OstrelTheme.bg2
 
-    // The first six modes are set directly; the insight modes go through openQuorMode.
+    // The first seven modes are set directly; the insight modes go through openQuorMode.
     component ModePill: OstrelPill {
         required property string mode
         required property bool viaQuor
@@ -57,6 +57,9 @@ Rectangle {
             ModePill { mode: "duplicates"; viaQuor: false; text: "Duplicates"; tint: OstrelTheme.accent2 }
             ModePill { mode: "compare"; viaQuor: false; text: "Compare"; tint: OstrelTheme.cyan }
             ModePill { mode: "largest"; viaQuor: false; text: "Largest"; tint: OstrelTheme.error }
+            // Symbolic links whose target is gone. The cloud list is not offered: this
+            // platform has no cloud-only files.
+            ModePill { mode: "aliases"; viaQuor: false; text: "Broken Links"; tint: OstrelTheme.warning }
             Rectangle {
                 implicitWidth: 1
                 implicitHeight: 14

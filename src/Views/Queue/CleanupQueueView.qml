@@ -88,6 +88,7 @@ Item {
                     Item { Layout.fillWidth: true }
                     AbstractButton {
                         objectName: "queueChevron"
+                        focusPolicy: Qt.TabFocus
                         implicitWidth: 16
                         implicitHeight: 16
                         onClicked: ScanSession.queueMinimized = !ScanSession.queueMinimized
@@ -153,6 +154,7 @@ Item {
                         }
                         AbstractButton {
                             objectName: "queueRemove"
+                            focusPolicy: Qt.TabFocus
                             implicitWidth: 14
                             implicitHeight: 14
                             onClicked: ScanSession.removeFromQueue(row.modelData.path)

@@ -13,6 +13,8 @@ AbstractButton {
     signal chosen(int index)
     property alias menu: menu
 
+    // The query field keeps the keys when a chip is clicked.
+    focusPolicy: Qt.TabFocus
     leftPadding: 8
     rightPadding: 8
     topPadding: 5

@@ -11,6 +11,8 @@ Button {
     property string symbol: "folder"
     property bool last: false
 
+    // A click leaves the keys with the pane, so the space bar jumps nowhere.
+    focusPolicy: Qt.TabFocus
     font.pixelSize: 11
     font.weight: crumb.last ? Font.DemiBold : Font.Normal
     leftPadding: 8
