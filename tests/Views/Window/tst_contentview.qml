@@ -176,12 +176,16 @@ Item {
             const capsule = named(content, "toastCapsule")[0]
             tryCompare(capsule, "opacity", 1)
             const move = only(content, "queueMove")
-            const target = move.mapToItem(content, move.width / 2, move.height / 2)
-            const toast = rectIn(capsule, content)
-            verify(target.x > toast.x && target.x < toast.x + toast.width &&
-                   target.y > toast.y && target.y < toast.y + toast.height,
-                   "the message covers the button")
-            mouseClick(content, target.x, target.y)
+            const target = () => move.mapToItem(content, move.width / 2, move.height / 2)
+            // The capsule slides in: wait until it has come to rest over the button.
+            tryVerify(() => {
+                const t = target()
+                const toast = rectIn(capsule, content)
+                return t.x > toast.x && t.x < toast.x + toast.width &&
+                       t.y > toast.y && t.y < toast.y + toast.height
+            }, 5000, "the message covers the button")
+            const point = target()
+            mouseClick(content, point.x, point.y)
             // The queued paths do not exist: the move fails and says so.
             tryVerify(() => String(ScanSession.toast).startsWith("Could not move 3 items"))
         }
