@@ -100,21 +100,21 @@ Rectangle {
         }
     }
 
-    SearchMenu {
+    OstrelMenu {
         id: contextMenu
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Quick Look"
             onTriggered: NodeActions.quickLook(row.hit.path)
         }
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Copy Path"
             onTriggered: NodeActions.copyPath(row.hit.path)
         }
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Reveal in Finder"
             onTriggered: NodeActions.revealInFinder(row.hit.path)
         }
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Open in Terminal"
             onTriggered: NodeActions.openTerminal(row.hit.path)
         }
