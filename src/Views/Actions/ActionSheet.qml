@@ -48,7 +48,7 @@ Popup {
             color: sheet.symbolColor
             size: 28
         }
-        Text {
+        NameText {
             objectName: "sheetHeading"
             Layout.fillWidth: true
             text: sheet.heading
@@ -58,7 +58,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideMiddle
         }
-        Text {
+        NameText {
             objectName: "sheetMessage"
             visible: sheet.message !== ""
             Layout.fillWidth: true

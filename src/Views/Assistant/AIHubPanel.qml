@@ -116,7 +116,7 @@ Rectangle {
             color: OstrelTheme.muted
         }
 
-        Text {
+        NameText {
             objectName: "aiError"
             Layout.fillWidth: true
             visible: panel.hub.error !== ""

@@ -120,7 +120,7 @@ Rectangle {
         width: row.width - x - 10
         anchors.verticalCenter: parent.verticalCenter
         height: titleText.implicitHeight + 2 + noteText.implicitHeight
-        Text {
+        NameText {
             id: titleText
             objectName: "winRowTitle"
             width: Math.min(implicitWidth, textBlock.width - (badge.visible ? badge.width + 6 : 0))
@@ -150,7 +150,7 @@ Rectangle {
                 font.bold: true
             }
         }
-        Text {
+        NameText {
             id: noteText
             objectName: "winRowNote"
             y: titleText.implicitHeight + 2

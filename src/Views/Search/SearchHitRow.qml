@@ -62,14 +62,16 @@ Rectangle {
         ColumnLayout {
             spacing: 2
             Layout.fillWidth: true
-            Text {
+            NameText {
+                objectName: "hitName"
                 Layout.fillWidth: true
                 text: row.hit.name
                 color: OstrelTheme.ink
                 font.pixelSize: 13
                 elide: Text.ElideRight
             }
-            Text {
+            NameText {
+                objectName: "hitPath"
                 Layout.fillWidth: true
                 text: row.hit.path
                 color: OstrelTheme.muted

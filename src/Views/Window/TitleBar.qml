@@ -49,7 +49,7 @@ Rectangle {
                         size: 10
                         color: OstrelTheme.accent
                     }
-                    Text {
+                    NameText {
                         objectName: "volumeName"
                         anchors.verticalCenter: parent.verticalCenter
                         text: ScanSession.currentVolumeName
