@@ -66,7 +66,7 @@ Popup {
             color: OstrelTheme.muted
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WrapAnywhere
+            wrapMode: Text.Wrap
         }
         ColumnLayout {
             id: choiceColumn
