@@ -167,12 +167,14 @@ Item {
                             OstrelPrimaryButton {
                                 objectName: "ocrRename"
                                 text: "Rename"
+                                Layout.fillWidth: false
                                 Layout.preferredWidth: 100
                                 onClicked: overlay.ocr.apply(card.modelData.id)
                             }
                             OstrelSecondaryButton {
                                 objectName: "ocrSkip"
                                 text: "Skip"
+                                Layout.fillWidth: false
                                 Layout.preferredWidth: 80
                                 onClicked: overlay.ocr.skip(card.modelData.id)
                             }
