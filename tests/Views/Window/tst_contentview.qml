@@ -258,6 +258,18 @@ Item {
             verify(ScanSession.searchOpen)
         }
 
+        // Return right after opening the assistant asks the question in its field.
+        function test_theAssistantTakesTheKeysAsItOpens() {
+            aiFixture.restart()
+            aiFixture.answerText("Clear ~/.cache/pip: 2.1 GB.")
+            const content = makeContent()
+            only(content, "pane").forceActiveFocus()
+            mouseClick(only(content, "assistantButton"))
+            keyClick(Qt.Key_Return)
+            tryVerify(() => aiFixture.requests() === 1)
+            verify(aiFixture.question(0).endsWith("What can I safely delete?"))
+        }
+
         // The title bar's tool tips in the window's colours.
         function test_toolTipsAreDark() {
             const content = makeContent()
