@@ -174,6 +174,21 @@ Rectangle {
             compare(findChild(gauge, "gaugeBytes").text, "5.0 TB / 8.0 TB")
         }
 
+        // The fill runs from the top-leading to the bottom-trailing corner over the button's
+        // own proportions: on a wide button the colour still changes from top to bottom.
+        function test_primaryGradientRunsCornerToCorner() {
+            const primary = createTemporaryObject(primaryComponent, root, { width: 260 })
+            waitForRendering(primary)
+            const image = grabImage(primary)
+            const h = primary.height
+            const topLeft = image.pixel(12, 4), bottomLeft = image.pixel(12, h - 5)
+            const topRight = image.pixel(248, 4), bottomRight = image.pixel(248, h - 5)
+            verify(topLeft.b - bottomLeft.b > 0.06, "darker at the bottom of the leading edge")
+            verify(topRight.b - bottomRight.b > 0.06, "darker at the bottom of the trailing edge")
+            verify(topLeft.b - bottomRight.b > 0.2, "darkest in the bottom-trailing corner")
+            verify(Math.abs(topRight.b - bottomLeft.b) < 0.06, "the other diagonal halfway")
+        }
+
         function test_sheet() {
             const sheet = createTemporaryObject(sheetComponent, root)
             waitForRendering(sheet)
