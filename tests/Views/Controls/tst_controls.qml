@@ -23,6 +23,11 @@ Rectangle {
         id: secondaryComponent
         OstrelSecondaryButton { text: "Choose…" }
     }
+    FontMetrics {
+        id: metrics
+        font.pixelSize: 20
+        font.bold: true
+    }
     Component {
         id: gaugeComponent
         RadialStorageGauge { width: 220 }
@@ -187,6 +192,34 @@ Rectangle {
             verify(topRight.b - bottomRight.b > 0.06, "darker at the bottom of the trailing edge")
             verify(topLeft.b - bottomRight.b > 0.2, "darkest in the bottom-trailing corner")
             verify(Math.abs(topRight.b - bottomLeft.b) < 0.06, "the other diagonal halfway")
+        }
+
+        // A font whose digits differ in width, if the machine has one.
+        function proportionalDigitsFont() {
+            for (const family of Qt.fontFamilies()) {
+                metrics.font.family = family
+                const widths = Array.from("0123456789", digit => metrics.advanceWidth(digit))
+                if (Math.max(...widths) - Math.min(...widths) > 1)
+                    return family
+            }
+            return ""
+        }
+        function test_gaugeDigitsKeepTheirWidth() {
+            const gauge = createTemporaryObject(gaugeComponent, root, { usedPercent: 11 })
+            const percent = findChild(gauge, "gaugePercent")
+            const family = proportionalDigitsFont()
+            if (family === "")
+                skip("no font with digits of different widths here")
+            percent.font.family = family
+            waitForItemPolished(percent)
+            const narrow = percent.width
+            gauge.usedPercent = 88
+            compare(percent.text, "88%")
+            waitForItemPolished(percent)
+            compare(percent.width, narrow)
+            gauge.usedPercent = 100
+            waitForItemPolished(percent)
+            verify(percent.width > narrow)
         }
 
         function test_sheet() {
