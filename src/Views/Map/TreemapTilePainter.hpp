@@ -85,8 +85,8 @@ private:
     // `text` laid out once in `font`, kept in one of the caches below.
     const QStaticText& prepared(const QString& text, const QFont& font, int cache) const;
     // The blurred shadow (Format_Alpha8, device pixels at `scale`) of what `cast` draws in
-    // points from (0, 0) within `size` points, keyed by `key` in shadow cache `cache`; it
-    // holds kShadowPad pixels of room on every side.
+    // points from (0, 0) within `size` points, keyed by `key` in shadow cache `cache`, with
+    // room for the blur on every side. The reference lasts until the next call.
     const QImage& shadowOf(const QString& key, int cache, QSizeF size, double scale,
                            const std::function<void(QPainter&)>& cast) const;
 

@@ -62,6 +62,7 @@ ListView {
     OstrelToolTip {
         id: pathTip
         objectName: "reclaimPathTip"
+        delay: 700
         function follow(row, inside) {
             if (inside && row.path !== "") {
                 pathTip.parent = row
@@ -71,7 +72,6 @@ ListView {
                 pathTip.visible = false
             }
         }
-        delay: 700
     }
 
     OstrelMenu {
