@@ -289,7 +289,10 @@ void ReclaimController::trashSelected() {
 void ReclaimController::afterMove(const std::vector<TrashedItem>& moved, std::size_t failed,
                                   const std::vector<ReclaimSelection::Candidate>& sizes) {
     setMoving(false);
-    // Nothing moved leaves the earlier batch to put back and the earlier message.
+    // Each move replaces both banners, so no earlier result reads as this one's. Nothing
+    // moved leaves the earlier batch to put back.
+    setLastFreed({});
+    setError({});
     if (!moved.empty()) {
         session_.setLastTrashed(moved);
         std::set<std::string> originals;

@@ -84,10 +84,10 @@ public:
     // listed cannot be ticked.
     Q_INVOKABLE void setPicked(const QString& key, bool picked);
     // Moves the outermost ticked paths to the Trash, off the main thread. Those moved
-    // become the session's `lastTrashed` and the success banner; failures the error
-    // banner. Nothing moved keeps the earlier `lastTrashed` and success banner. A folder
-    // listed only among the empty folders moves only when it is still an empty folder
-    // just before its move; otherwise it counts as not moved.
+    // become the session's `lastTrashed` and the success banner, failures the error
+    // banner; both banners are this move's alone. Nothing moved keeps the earlier
+    // `lastTrashed`. A folder listed only among the empty folders moves only when it is
+    // still an empty folder just before its move; otherwise it counts as not moved.
     Q_INVOKABLE void trashSelected();
     // Empties the Trash for good through the session's one emptying (ScanSession::
     // emptyTrash); ask the user first. Says whether it worked when the run is back.

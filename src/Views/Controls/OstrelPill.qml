@@ -22,6 +22,8 @@ Button {
     leftPadding: 11
     rightPadding: 11
     opacity: control.down ? 0.8 : 1.0
+    // Whatever the platform's default: a pill with a tool tip shows it on hover.
+    hoverEnabled: true
 
     contentItem: Item {
         implicitWidth: label.implicitWidth

@@ -68,16 +68,18 @@ Rectangle {
             ModePill {
                 id: clonesPill
                 mode: "clones"; viaQuor: true; text: "APFS Clones"; tint: OstrelTheme.success
-                ToolTip.visible: clonesPill.hovered
-                ToolTip.text: "APFS clones and hard links"
-                ToolTip.delay: 600
+                OstrelToolTip {
+                    visible: clonesPill.hovered
+                    text: "APFS clones and hard links"
+                }
             }
             ModePill {
                 id: historyPill
                 mode: "history"; viaQuor: true; text: "History"; tint: OstrelTheme.accent
-                ToolTip.visible: historyPill.hovered
-                ToolTip.text: "usage over past scans"
-                ToolTip.delay: 600
+                OstrelToolTip {
+                    visible: historyPill.hovered
+                    text: "usage over past scans"
+                }
             }
             ModePill { mode: "safe"; viaQuor: true; text: "Safe Score"; tint: OstrelTheme.success }
             OstrelPill {

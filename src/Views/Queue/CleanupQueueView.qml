@@ -138,7 +138,7 @@ Item {
                         ColumnLayout {
                             spacing: 2
                             Layout.fillWidth: true
-                            Text {
+                            NameText {
                                 text: row.modelData.name
                                 color: OstrelTheme.ink
                                 font.pixelSize: 12

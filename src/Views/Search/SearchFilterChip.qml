@@ -21,9 +21,6 @@ AbstractButton {
     bottomPadding: 5
     opacity: chip.down ? 0.8 : 1.0
     hoverEnabled: true
-    ToolTip.visible: hovered && !menu.visible
-    ToolTip.delay: 600
-    ToolTip.text: title
 
     onClicked: menu.open()
 
@@ -49,13 +46,19 @@ AbstractButton {
         color: OstrelTheme.bg3
     }
 
-    SearchMenu {
+    OstrelToolTip {
+        objectName: "chipToolTip"
+        visible: chip.hovered && !menu.visible
+        text: chip.title
+    }
+
+    OstrelMenu {
         id: menu
         y: chip.height + 4
 
         Repeater {
             model: chip.entries
-            SearchMenuItem {
+            OstrelMenuItem {
                 required property int index
                 required property string modelData
                 text: modelData

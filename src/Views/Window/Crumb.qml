@@ -30,7 +30,7 @@ Button {
             size: 10
             color: crumb.last ? OstrelTheme.accent : OstrelTheme.muted
         }
-        Text {
+        NameText {
             anchors.verticalCenter: parent.verticalCenter
             text: crumb.text
             font: crumb.font

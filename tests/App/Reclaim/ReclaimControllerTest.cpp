@@ -243,7 +243,8 @@ private slots:
         QVERIFY(h.controller->picked().empty());
         QCOMPARE(h.probe->calls(), loadsBefore + 1);
 
-        // A batch where nothing moves keeps the earlier record and the earlier message.
+        // A batch where nothing moves keeps the earlier record to put back, but not the
+        // earlier success beside its own failure.
         const auto earlier = h.session->lastTrashedItems();
         h.probe->set({listed[3]});
         h.load();
@@ -251,8 +252,30 @@ private slots:
         h.controller->trashSelected();
         QVERIFY(h.controller->waitForIdle());
         QCOMPARE(h.session->lastTrashedItems(), earlier);
-        QVERIFY(h.controller->lastFreed().startsWith(QStringLiteral("Moved 3 item(s)")));
+        QCOMPARE(h.controller->lastFreed(), QString());
         QCOMPARE(h.controller->error(), QStringLiteral("1 item(s) couldn't be moved to Trash."));
+    }
+
+    void aCleanMoveClearsTheEarlierFailure() {
+        Harness h;
+        const std::string gone = h.home.home() + "/.cache/yarn-gone";
+        const std::string first = h.file(".npm/_cacache/a", 10);
+        h.probe->set({place("npm", first, 1000), place("yarn", gone, 40000)});
+        h.load();
+        h.controller->selectAll();
+        h.controller->trashSelected();
+        QVERIFY(h.controller->waitForIdle());
+        QCOMPARE(h.controller->error(), QStringLiteral("1 item(s) couldn't be moved to Trash."));
+
+        const std::string second = h.file(".local/share/pnpm/store/b", 10);
+        h.probe->set({place("pnpm", second, 2000)});
+        h.load();
+        h.controller->selectAll();
+        h.controller->trashSelected();
+        QVERIFY(h.controller->waitForIdle());
+        QCOMPARE(h.controller->lastFreed(),
+                 QStringLiteral("Moved 1 item(s) to Trash — freed ~") + bytes(2000) + ".");
+        QCOMPARE(h.controller->error(), QString());
     }
 
     void aClosedListStillRecordsItsMove() {

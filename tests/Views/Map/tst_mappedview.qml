@@ -200,6 +200,35 @@ Item {
             verify(!watch.enabled)
         }
 
+        // The mode bar's tool tips and the tiles' context menu in the window's colours.
+        function test_toolTipAndMenuAreDark() {
+            const pill = item("mode_clones")
+            mouseMove(pill, pill.width / 2, pill.height / 2)
+            const tip = findChild(pill, "toolTip")
+            tryVerify(() => tip.opened, 5000)
+            compare(tip.contentItem.text, "APFS clones and hard links")
+            compare(tip.background.color, OstrelTheme.bg3)
+            const canvas = findChild(item("modeContent").item, "canvasLoader").item
+            mouseMove(canvas, canvas.width / 3, canvas.height / 2)
+            tryVerify(() => !tip.visible)
+
+            mouseClick(canvas, canvas.width / 3, canvas.height / 2, Qt.RightButton)
+            const menu = findChild(canvas, "treemapMenu")
+            tryVerify(() => menu.opened)
+            compare(menu.background.color, OstrelTheme.bg3)
+            const trash = menu.itemAt(menu.count - 1)
+            compare(trash.text, "Move to Trash")
+            compare(findChild(trash, "menuItemText").color, OstrelTheme.error)
+            const path = testSupport.shotPath("treemap-menu")
+            if (path !== "") {
+                mouseMove(menu.itemAt(1), 30, 10)
+                waitForRendering(menu.contentItem)
+                grabImage(root.Window.contentItem).save(path)
+            }
+            menu.close()
+            tryVerify(() => !menu.visible)
+        }
+
         function test_aNewCanvasPerFolder() {
             const slot = findChild(item("modeContent").item, "canvasLoader").parent
             const first = slot.canvas

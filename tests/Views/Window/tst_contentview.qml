@@ -281,6 +281,38 @@ Item {
             verify(ScanSession.searchOpen)
         }
 
+        // Return right after opening the assistant asks the question in its field.
+        function test_theAssistantTakesTheKeysAsItOpens() {
+            aiFixture.restart()
+            aiFixture.answerText("Clear ~/.cache/pip: 2.1 GB.")
+            const content = makeContent()
+            only(content, "pane").forceActiveFocus()
+            mouseClick(only(content, "assistantButton"))
+            keyClick(Qt.Key_Return)
+            tryVerify(() => aiFixture.requests() === 1)
+            verify(aiFixture.question(0).endsWith("What can I safely delete?"))
+        }
+
+        // The title bar's tool tips in the window's colours.
+        function test_toolTipsAreDark() {
+            const content = makeContent()
+            const button = only(content, "screenshotButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            const tip = findChild(button, "toolTip")
+            verify(tip)
+            tryVerify(() => tip.opened, 5000)
+            compare(tip.contentItem.text, "Screenshot OCR")
+            compare(tip.contentItem.color, OstrelTheme.ink)
+            compare(tip.background.color, OstrelTheme.bg3)
+            const path = testSupport.shotPath("tooltip-titlebar")
+            if (path !== "") {
+                waitForRendering(content)
+                grabImage(root.Window.contentItem).save(path)
+            }
+            mouseMove(content, 10, content.height - 10)
+            tryVerify(() => !tip.visible)
+        }
+
         function test_eachVisitToPulseMakesANewPane() {
             const content = makeContent()
             const pane = only(content, "pane")
