@@ -3,7 +3,8 @@
 // 200,000 nodes at start-up, opens the reclaim list on that map (its build-artefact
 // folders found, ticked all at once and scrolled through), and then scans a tree, as the
 // application does. A precise 1 ms timer on the main thread measures every gap; the
-// longest is the worst stall.
+// longest is the worst stall. The resident memory of each phase is measured too: the
+// stored map is made by a child process, so what this process holds is the session's.
 //
 //   mervane-stallbench TREE   (scans TREE; HOME and the XDG folders point at a
 //                              temporary folder for the run)
@@ -24,12 +25,17 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(Mervane_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
@@ -100,6 +106,60 @@ struct StallMeter {
     }
     double worstMs() const { return static_cast<double>(worst) / 1e6; }
 };
+
+// Resident memory of this process from /proc/self/status, in MB (10^6 bytes).
+struct Resident {
+    double peak = 0; // VmHWM: the most resident since the process began or the last reset
+    double now = 0;  // VmRSS
+    double anon = 0; // RssAnon: the heap, stacks and other private memory
+    double file = 0; // RssFile: the program, its libraries and mapped files
+
+    static Resident read() {
+        Resident r;
+        const std::pair<std::string_view, double*> fields[] = {
+            {"VmHWM:", &r.peak}, {"VmRSS:", &r.now}, {"RssAnon:", &r.anon}, {"RssFile:", &r.file}};
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        if (!status) return r;
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            for (const auto& [key, value] : fields)
+                if (std::string_view(line).starts_with(key))
+                    *value = std::strtod(line + key.size(), nullptr) / 1e3; // kB
+        std::fclose(status);
+        return r;
+    }
+
+    // Sets VmHWM to the present resident size, so the next read gives the peak of what
+    // ran since.
+    static void resetPeak() {
+        if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", refs);
+            std::fclose(refs);
+        }
+    }
+};
+
+// Prints a phase's peak and what stays at its end; returns the peak.
+double reportPhase(const char* phase) {
+    const Resident r = Resident::read();
+    std::printf("mem_%s: peak_mb=%s end_mb=%s anon_mb=%s file_mb=%s\n", phase,
+                Format::fixed(r.peak, 1).c_str(), Format::fixed(r.now, 1).c_str(),
+                Format::fixed(r.anon, 1).c_str(), Format::fixed(r.file, 1).c_str());
+    Resident::resetPeak();
+    return r.peak;
+}
+
+// Stores the generated map as the last tree from a child process, so its making leaves
+// nothing behind in this one. False when the child failed.
+bool storeMapInChild(const std::string& support) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) ::_exit(ScanStore::saveLastTree(makeTree(200000), support) ? 0 : 1);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 struct ListFigures {
     double openMs = 0;  // creation to the first measurement shown
@@ -188,10 +248,14 @@ int main(int argc, char** argv) {
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Before any thread exists, so the child may do anything.
+    if (!storeMapInChild(ScanStore::supportDir())) {
+        std::fprintf(stderr, "could not store the map\n");
+        return 1;
+    }
     QGuiApplication app(argc, argv);
-
-    const std::string support = ScanStore::supportDir();
-    ScanStore::saveLastTree(makeTree(200000), support);
+    const double startMb = Resident::read().now;
+    Resident::resetPeak();
 
     StallMeter meter;
     QElapsedTimer restoreClock;
@@ -203,8 +267,11 @@ int main(int argc, char** argv) {
     const double restoreMs = static_cast<double>(restoreClock.nsecsElapsed()) / 1e6;
     const double restoreStall = meter.worstMs();
     const bool restored = !session.stack().empty();
+    std::printf("mem_start: rss_mb=%s\n", Format::fixed(startMb, 1).c_str());
+    double peakMb = reportPhase("restore");
 
     const ListFigures list = openReclaimList(meter);
+    peakMb = std::max(peakMb, reportPhase("list"));
 
     meter.reset();
     QElapsedTimer scanClock;
@@ -217,6 +284,10 @@ int main(int argc, char** argv) {
     if (analysed.isEmpty()) analysed.wait(600000);
     session.waitForIdle(600000);
     const double scanStall = meter.worstMs();
+    peakMb = std::max(peakMb, reportPhase("scan"));
+    // The replaced map is freed on a thread of its own.
+    runUntil([&, until = scanClock.elapsed() + 1000] { return scanClock.elapsed() >= until; }, 10);
+    peakMb = std::max(peakMb, reportPhase("settled"));
 
     std::printf("restored=%s restore_ms=%s restore_stall_ms=%s\n", restored ? "yes" : "no",
                 Format::fixed(restoreMs, 1).c_str(), Format::fixed(restoreStall, 1).c_str());
@@ -227,6 +298,7 @@ int main(int argc, char** argv) {
                 Format::fixed(scanStall, 1).c_str());
     std::printf("max_stall_ms=%s\n",
                 Format::fixed(std::max({restoreStall, list.stallMs, scanStall}), 1).c_str());
+    std::printf("peak_rss_mb=%s\n", Format::fixed(peakMb, 1).c_str());
     ScanSession::setShared(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
