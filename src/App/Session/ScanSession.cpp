@@ -63,6 +63,10 @@ ScanSession::ScanSession(SessionConfig config, QObject* parent)
 
 QString ScanSession::loadProblemMessage(const DefaultsStore::LoadProblem& problem) {
     const QString path = toQString(problem.path);
+    if (problem.notAFile)
+        return QStringLiteral("Your settings (") + path +
+               QStringLiteral(") are not a regular file: running on defaults, and changes will "
+                              "not be saved.");
     if (problem.keptUnread)
         return QStringLiteral("Could not read your settings (") + path +
                QStringLiteral("): running on defaults, and changes will not be saved.");

@@ -3,8 +3,11 @@
 #include "Engine/Store/DiskNodeJson.hpp"
 #include "Engine/Store/ScanStore.hpp"
 
+#include "Platform/Defaults.hpp"
+
 #include "AppTest.hpp"
 #include "SessionFixture.hpp"
+#include "support/FifoTrap.hpp"
 
 #include <QtTest>
 
@@ -113,8 +116,42 @@ private slots:
         QCOMPARE(ScanSession::loadProblemMessage({false, "/cfg/Ostrel/defaults.json"}),
                  QStringLiteral("Your settings (/cfg/Ostrel/defaults.json) could not be used: "
                                 "running on defaults, the old file is kept as defaults.json.bad."));
+        QCOMPARE(ScanSession::loadProblemMessage({true, "/cfg/Ostrel/defaults.json", true}),
+                 QStringLiteral("Your settings (/cfg/Ostrel/defaults.json) are not a regular "
+                                "file: running on defaults, and changes will not be saved."));
         SessionFixture fine;
         QVERIFY(!fine.make()->toast());
+    }
+
+    // FIFOs in place of stored files: start goes on without waiting for a writer.
+    void aFifoAsTheSettingsFileIsToldAtStart() {
+        SessionFixture f;
+        const std::string file = f.support / "defaults.json";
+        const FifoTrap fifo(file);
+        QVERIFY(fifo.made());
+        Defaults defaults(file);
+        SessionConfig config = f.config();
+        config.defaults = &defaults;
+        ScanSession session(config);
+        QVERIFY(session.waitForIdle());
+        QVERIFY(defaults.loadProblem());
+        QVERIFY(defaults.loadProblem()->notAFile);
+        QCOMPARE(session.toast(),
+                 std::optional<QString>(ScanSession::loadProblemMessage(*defaults.loadProblem())));
+        QVERIFY(!fifo.caughtReader());
+    }
+
+    void aFifoAsTheLastTreeLeavesNoMapAndNoWait() {
+        SessionFixture f;
+        const FifoTrap fifo(f.support / "last-tree.json");
+        QVERIFY(fifo.made());
+        f.defaults.setValue("ostrel.recents", DefaultsStore::StringList{"/r"});
+        auto session = f.make();
+        QVERIFY(!session->restoring());
+        QCOMPARE(session->status(), ScanStatus::idle);
+        QVERIFY(session->stack().empty());
+        QCOMPARE(session->recents(), std::vector<std::string>{"/r"});
+        QVERIFY(!fifo.caughtReader());
     }
 
     void undecodableLastTreeStillLoadsTheLists() {
