@@ -30,6 +30,9 @@ struct ScanSession::ScanJob {
     std::string root;
     std::int64_t generation = 0;
     std::shared_ptr<CancelFlag> flag;
+    // What the walk gathers for the after-scan analyses.
+    std::shared_ptr<ScanSightings::Found> sightings =
+        std::make_shared<ScanSightings::Found>(SessionWork::wantedSightings());
 };
 
 // ---------------------------------------------------------------- creation
@@ -78,6 +81,7 @@ QString ScanSession::loadProblemMessage(const DefaultsStore::LoadProblem& proble
 ScanSession::~ScanSession() {
     post_->close();
     if (cancelFlag_) cancelFlag_->set();
+    if (analysesFlag_) analysesFlag_->set();
     workers_.clear();
     storeQueue_.waitForDone();
     workers_.waitForDone();
@@ -177,6 +181,7 @@ void ScanSession::scan(const QString& path) {
 void ScanSession::scanPath(const std::string& path) {
     setPaneValue(MainPane::map);
     if (cancelFlag_) cancelFlag_->set();
+    if (analysesFlag_) analysesFlag_->set(); // the older scan's analyses are of no use now
     ++generation_;
     ++scansStarted_;
     cancelFlag_ = std::make_shared<CancelFlag>();
@@ -193,6 +198,7 @@ void ScanSession::scanPath(const std::string& path) {
     options.extraNames = excluded.names;
     options.extraSuffixes = excluded.suffixes;
     options.extraPrefixes = excludes_;
+    options.sightings = job->sightings.get();
     auto post = post_;
     const std::int64_t generation = generation_;
     options.progress = [this, post, generation](const std::string& text) {
@@ -285,25 +291,35 @@ void ScanSession::applyScanResult(const std::shared_ptr<ScanJob>& job,
     refreshDisk();
     flash(QStringLiteral("Scan complete — ") + toQString(Format::bytes(tree->size)));
     services_.requestAttention();
-    startAnalyses(tree, job->root);
+    startAnalyses(tree, job->root, job->sightings);
     emit scanApplied();
 }
 
-void ScanSession::startAnalyses(NodePtr tree, const std::string& root) {
+void ScanSession::startAnalyses(NodePtr tree, const std::string& root,
+                                std::shared_ptr<const ScanSightings::Found> sightings) {
     const std::int64_t scanNumber = scansStarted_;
     const std::string homeFolder = home();
-    background(workers_, [this, tree, root, homeFolder, scanNumber]() -> std::function<void()> {
-        auto result =
-            std::make_shared<SessionWork::Analyses>(SessionWork::analyse(*tree, root, homeFolder));
-        return [this, result, scanNumber] {
-            // Results of an older scan never replace those of a newer one.
-            if (scansStarted_ != scanNumber) return;
-            analyses_ = std::move(*result);
-            emit duplicatesChanged();
-            emit analysesChanged();
-            emit analysesApplied();
-        };
-    });
+    if (analysesFlag_) analysesFlag_->set();
+    analysesFlag_ = std::make_shared<CancelFlag>();
+    auto flag = analysesFlag_;
+    auto starting = config_.analysesStarting;
+    background(workers_,
+               [this, tree, root, homeFolder, scanNumber, sightings, flag,
+                starting]() -> std::function<void()> {
+                   if (starting) starting();
+                   auto result = std::make_shared<SessionWork::Analyses>(
+                       SessionWork::analyse(*tree, root, homeFolder, sightings.get(),
+                                            [&flag] { return flag->value(); }));
+                   return [this, result, scanNumber] {
+                       if (result->stopped) ++analysesStopped_;
+                       // Results of an older scan never replace those of a newer one.
+                       if (result->stopped || scansStarted_ != scanNumber) return;
+                       analyses_ = std::move(*result);
+                       emit duplicatesChanged();
+                       emit analysesChanged();
+                       emit analysesApplied();
+                   };
+               });
 }
 
 void ScanSession::cancel() {

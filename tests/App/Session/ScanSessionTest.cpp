@@ -10,6 +10,9 @@
 #include "support/FifoTrap.hpp"
 
 #include <QtTest>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -307,6 +310,45 @@ private slots:
             !session->stack().empty() && session->stack().front()->path == second.path(), 20000);
         session->waitForIdle();
         QCOMPARE(analysed.count(), 1);
+    }
+
+    // The first scan's analyses start only once a second scan has begun: they stop at
+    // once instead of running on for a tree nobody will see.
+    void aNewerScanStopsTheOlderScansAnalyses() {
+        SessionFixture f;
+        TempDir first, second;
+        makeTree(first);
+        Fixture::writeFile(second / "c/one.bin", 300000);
+        std::mutex lock;
+        std::condition_variable wake;
+        bool released = false;
+        std::atomic<int> runs{0};
+        const auto release = [&] {
+            {
+                const std::lock_guard guard(lock);
+                released = true;
+            }
+            wake.notify_all();
+        };
+        SessionConfig config = f.config();
+        config.analysesStarting = [&] {
+            if (runs++ > 0) return;
+            std::unique_lock guard(lock);
+            wake.wait(guard, [&] { return released; });
+        };
+        ScanSession session(config);
+        QVERIFY(session.waitForIdle());
+        QSignalSpy analysed(&session, &ScanSession::analysesApplied);
+        const bool scanned = SessionFixture::scanAndWait(session, first.path());
+        if (scanned) session.scanPath(second.path());
+        release(); // before anything can fail, so the session never waits for a held run
+        QVERIFY(scanned);
+        QTRY_COMPARE_WITH_TIMEOUT(analysed.count(), 1, 20000);
+        QVERIFY(session.waitForIdle());
+        QCOMPARE(runs.load(), 2);
+        QCOMPARE(session.analysesStopped(), 1);
+        QCOMPARE(analysed.count(), 1);
+        QCOMPARE(session.stack().front()->path, second.path());
     }
 
     void volumeOfTheFolderOnScreen() {
