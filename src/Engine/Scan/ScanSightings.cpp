@@ -58,6 +58,54 @@ std::string pathBelow(const ScanFolder& folder, std::string_view name) {
     return path;
 }
 
+namespace {
+
+const auto byIndex = [](const Indexed& a, const Indexed& b) { return a.index < b.index; };
+
+// Takes sightings in walk order and keeps those within the limits: past a kind's limit,
+// nothing of that kind (gaps included, as no look needs them then), and no gap past one
+// more than kMaxGaps, which is enough to tell a list that holds too many.
+class Cut {
+public:
+    explicit Cut(const Found& found)
+        : found_(found) {}
+
+    void keep(Indexed& item, std::vector<Indexed>& out) {
+        std::uint8_t what = item.sighting.what;
+        if (links_ >= found_.linkLimit) what &= ~(kBrokenLink | kLinkGap);
+        if (large_ >= found_.largeLimit) what &= ~(kLargeFile | kLargeGap);
+        const bool isGap = (what & (kLinkGap | kLargeGap)) != 0;
+        if (what == 0 || (isGap && gaps_ > kMaxGaps)) return;
+        links_ += (what & kBrokenLink) ? 1 : 0;
+        large_ += (what & kLargeFile) ? 1 : 0;
+        gaps_ += isGap ? 1 : 0;
+        item.sighting.what = what;
+        out.push_back(std::move(item));
+    }
+    bool tooManyGaps() const { return gaps_ > kMaxGaps; }
+
+private:
+    const Found& found_;
+    std::int64_t links_ = 0;
+    std::int64_t large_ = 0;
+    std::size_t gaps_ = 0;
+};
+
+} // namespace
+
+void trim(std::vector<Indexed>& own, const Found& found) {
+    const std::size_t room = static_cast<std::size_t>(std::max<std::int64_t>(0, found.linkLimit)) +
+                             static_cast<std::size_t>(std::max<std::int64_t>(0, found.largeLimit)) +
+                             kMaxGaps + 1;
+    if (own.size() <= 2 * room) return;
+    std::sort(own.begin(), own.end(), byIndex);
+    std::vector<Indexed> kept;
+    Cut cut(found);
+    for (Indexed& item : own)
+        cut.keep(item, kept);
+    own = std::move(kept);
+}
+
 bool gather(ScanFolder& folder, const Found& found) {
     std::vector<Indexed>& own = folder.sightings;
     std::vector<std::pair<std::uint64_t, ScanFolder*>> children;
@@ -65,39 +113,25 @@ bool gather(ScanFolder& folder, const Found& found) {
         if (mark.child && !mark.child->sightings.empty())
             children.emplace_back(mark.index, mark.child);
     if (own.empty() && children.empty()) return true;
-    const auto byIndex = [](const auto& a, const auto& b) { return a.index < b.index; };
     std::sort(own.begin(), own.end(), byIndex);
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::vector<Indexed> merged;
-    std::int64_t links = 0;
-    std::int64_t large = 0;
-    std::size_t gaps = 0;
-    const auto keep = [&](Indexed& item) {
-        std::uint8_t what = item.sighting.what;
-        if (links >= found.linkLimit) what &= ~(kBrokenLink | kLinkGap);
-        if (large >= found.largeLimit) what &= ~(kLargeFile | kLargeGap);
-        if (what == 0) return;
-        links += (what & kBrokenLink) ? 1 : 0;
-        large += (what & kLargeFile) ? 1 : 0;
-        gaps += (what & (kLinkGap | kLargeGap)) ? 1 : 0;
-        item.sighting.what = what;
-        merged.push_back(std::move(item));
-    };
+    Cut cut(found);
     // A subfolder's sightings come right after its own entry, before its next sibling's.
     auto next = own.begin();
     for (auto& [index, child] : children) {
         for (; next != own.end() && next->index < index; ++next)
-            keep(*next);
+            cut.keep(*next, merged);
         for (Indexed& item : child->sightings)
-            keep(item);
+            cut.keep(item, merged);
         std::vector<Indexed>().swap(child->sightings);
     }
     for (; next != own.end(); ++next)
-        keep(*next);
+        cut.keep(*next, merged);
     own = std::move(merged);
-    if (gaps <= kMaxGaps) return true;
+    if (!cut.tooManyGaps()) return true;
     std::vector<Indexed>().swap(own);
     return false;
 }

@@ -75,6 +75,10 @@ std::optional<std::string> brokenTarget(int folderFd, const char* name);
 // paths only where nodes are made).
 std::string pathBelow(const ScanFolder& folder, std::string_view name);
 
+// Keeps the sightings of a folder being listed (in any order so far) to what gather can
+// use, once they are many, so that they never grow with the size of the folder.
+void trim(std::vector<Indexed>& own, const Found& found);
+
 // Puts a complete folder's own sightings and those of its walked subfolders (each already
 // gathered) in walk order and cuts them at the limits of `found`; the subfolders' lists
 // are moved out. False when the result holds more than kMaxGaps gaps; it is then emptied.

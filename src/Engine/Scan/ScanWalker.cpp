@@ -273,9 +273,11 @@ void ScanWalker::merge(ScanFolder* folder, ScanBatchResult& result) {
     folder->mtime = std::max(folder->mtime, result.mtime);
     folder->nodes.addAll(result.nodes);
     folder->marks.insert(folder->marks.end(), result.marks.begin(), result.marks.end());
+    if (result.sightings.empty() || !sightings_) return;
     folder->sightings.insert(folder->sightings.end(),
                              std::make_move_iterator(result.sightings.begin()),
                              std::make_move_iterator(result.sightings.end()));
+    ScanSightings::trim(folder->sightings, *sightings_);
 }
 
 // Drops one hold on `folder`; the last completes it, and so on up the parents. A loop, not

@@ -182,6 +182,22 @@ TEST(ScanSightings, OtherDevicesHoldNoLargeFilesButTheirLinksCount) {
     }
 }
 
+// A folder of many more broken links than the limit: its list is cut as it is read, and
+// the links kept are still the first in the listing's order.
+TEST(ScanSightings, AFolderOfManyLinksKeepsTheFirst) {
+    TempDir dir;
+    const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < 12000; ++i)
+        ::symlinkat("gone", fd, ("link-" + std::to_string(i)).c_str());
+    ::close(fd);
+    link("gone", dir / "sub/link");
+    const ScanSightings::Found found = scanGathering(dir.path(), {});
+    ASSERT_TRUE(found.complete);
+    EXPECT_EQ(found.sightings.size(), 200u);
+    EXPECT_EQ(QuorInsights::deadLinks(found, dir.path(), 200),
+              QuorInsights::deadLinks(dir.path(), 200));
+}
+
 // A scan that passes over too many entries for a list of them gives none: the looks walk.
 TEST(ScanSightings, TooManyPassedOverEntriesGiveNoList) {
     TempDir dir;
