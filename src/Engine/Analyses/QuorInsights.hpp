@@ -35,7 +35,8 @@ std::vector<DeadLink> deadLinks(const std::string& root, std::int64_t limit,
 
 // The same list from what a scan of `root` gathered (ScanSightings): the broken links it
 // met, and the folders it passed over walked here as above, in one budget. Walks `root`
-// itself when the scan gathered nothing usable (not complete, or of another folder).
+// itself when the scan gathered nothing usable (not complete, or of another folder). The
+// scan enters folders at any depth, so its links may lie deeper than the walk enters.
 std::vector<DeadLink> deadLinks(const ScanSightings::Found& found, const std::string& root,
                                 std::int64_t limit, const std::function<bool()>& isCancelled = {});
 

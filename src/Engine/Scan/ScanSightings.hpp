@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "Engine/Scan/DirReader.hpp"
-
 #include <cstdint>
 #include <optional>
 #include <string>
