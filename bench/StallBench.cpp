@@ -278,13 +278,20 @@ int main(int argc, char** argv) {
     scanClock.start();
     QSignalSpy applied(&session, &ScanSession::scanApplied);
     QSignalSpy analysed(&session, &ScanSession::analysesApplied);
+    double scanMs = 0;
+    double analysedMs = 0;
+    const auto since = [&](double& ms) {
+        return [&] { ms = static_cast<double>(scanClock.nsecsElapsed()) / 1e6; };
+    };
+    QObject::connect(&session, &ScanSession::scanApplied, &session, since(scanMs));
+    QObject::connect(&session, &ScanSession::analysesApplied, &session, since(analysedMs));
     session.scan(QString::fromStdString(scanPath));
     applied.wait(600000);
-    const double scanMs = static_cast<double>(scanClock.nsecsElapsed()) / 1e6;
     if (analysed.isEmpty()) analysed.wait(600000);
     session.waitForIdle(600000);
     const double scanStall = meter.worstMs();
-    peakMb = std::max(peakMb, reportPhase("scan"));
+    const double scanPeak = reportPhase("scan");
+    peakMb = std::max(peakMb, scanPeak);
     // The replaced map is freed on a thread of its own.
     runUntil([&, until = scanClock.elapsed() + 1000] { return scanClock.elapsed() >= until; }, 10);
     peakMb = std::max(peakMb, reportPhase("settled"));
@@ -296,9 +303,13 @@ int main(int argc, char** argv) {
     std::printf("scan_ms=%s size=%lld scan_stall_ms=%s\n", Format::fixed(scanMs, 1).c_str(),
                 static_cast<long long>(session.stack().empty() ? 0 : session.stack().front()->size),
                 Format::fixed(scanStall, 1).c_str());
+    // The scan's start to the last after-scan analysis published, against the scan alone.
+    std::printf("analysed_ms=%s analysed_ratio=%s\n", Format::fixed(analysedMs, 1).c_str(),
+                Format::fixed(scanMs > 0 ? analysedMs / scanMs : 0, 2).c_str());
+    std::printf("scan_peak_mb=%s peak_mb=%s\n", Format::fixed(scanPeak, 1).c_str(),
+                Format::fixed(peakMb, 1).c_str());
     std::printf("max_stall_ms=%s\n",
                 Format::fixed(std::max({restoreStall, list.stallMs, scanStall}), 1).c_str());
-    std::printf("peak_rss_mb=%s\n", Format::fixed(peakMb, 1).c_str());
     ScanSession::setShared(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

@@ -149,13 +149,14 @@ Defaults::Defaults(std::string filePath)
 void Defaults::load() {
     AtomicFile::ReadFailure failure = AtomicFile::ReadFailure::missing;
     const auto contents = AtomicFile::read(filePath_, kMaxBytes, &failure);
-    const auto unusable = [this](bool keptUnread) {
-        loadProblem_ = LoadProblem{keptUnread, filePath_};
+    const auto unusable = [this](bool keptUnread, bool notAFile = false) {
+        loadProblem_ = LoadProblem{keptUnread, filePath_, notAFile};
         keepAside_ = !keptUnread;
     };
     if (!contents) {
-        if (failure != AtomicFile::ReadFailure::missing)
-            unusable(failure == AtomicFile::ReadFailure::unreadable);
+        using Failure = AtomicFile::ReadFailure;
+        if (failure != Failure::missing)
+            unusable(failure != Failure::tooLarge, failure == Failure::notAFile);
         return;
     }
     if (nestsDeeperThan(*contents, kMaxNesting)) {

@@ -13,13 +13,14 @@
 // once and written whole and atomically after each change. Writes happen on a thread of
 // the store's own, so a caller on the main thread never waits for the disk; changes
 // made in quick succession are written once. A missing file reads as empty. A file
-// that exists but cannot be read reads as empty and is never written over: changes then
-// stay in memory. One that reads but holds no usable defaults (not a JSON object, nested
-// deeper than kMaxNesting, larger than kMaxBytes) reads as empty and is kept aside as
-// "defaults.json.bad" before the first write, so nothing in it is lost; copies kept
-// aside earlier move on to ".bad.1", ".bad.2", ... (the newest is always ".bad"), and
-// of kKeptAsideLimit copies the oldest goes. loadProblem() tells either case.
-// Thread-safe.
+// that exists but cannot be read, or something other than a regular file in its place
+// (a FIFO is refused without waiting for a writer), reads as empty and is never written
+// over: changes then stay in memory. One that reads but holds no usable defaults (not a
+// JSON object, nested deeper than kMaxNesting, larger than kMaxBytes) reads as empty and
+// is kept aside as "defaults.json.bad" before the first write, so nothing in it is lost;
+// copies kept aside earlier move on to ".bad.1", ".bad.2", ... (the newest is always
+// ".bad"), and of kKeptAsideLimit copies the oldest goes. loadProblem() tells either
+// case. Thread-safe.
 class Defaults final : public DefaultsStore {
 public:
     // Far above what the application stores (a few kilobytes).

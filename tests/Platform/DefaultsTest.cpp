@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Platform/Defaults.hpp"
 
+#include "support/FifoTrap.hpp"
 #include "support/TempDir.hpp"
 #include "support/WithoutPrivileges.hpp"
 
@@ -171,6 +172,29 @@ TEST(Defaults, AFileThatCannotBeReadIsNeverReplaced) {
     if (!result) GTEST_SKIP() << "cannot run without privileges here";
     EXPECT_TRUE(*result);
     EXPECT_EQ(Fixture::readText(file), R"({"ostrel.pins":["/mine"]})");
+    EXPECT_FALSE(Fixture::exists(file + ".bad"));
+}
+
+TEST(Defaults, AFifoInTheFilesPlaceIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    const FifoTrap fifo(file);
+    ASSERT_TRUE(fifo.made());
+    {
+        Defaults defaults(file);
+        const auto problem = defaults.loadProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_TRUE(problem->keptUnread);
+        EXPECT_TRUE(problem->notAFile);
+        EXPECT_EQ(problem->path, file);
+        defaults.setValue("ostrel.pins", DefaultsStore::StringList{"/x"});
+        defaults.flush();
+        EXPECT_EQ(defaults.stringList("ostrel.pins"), DefaultsStore::StringList{"/x"});
+    }
+    EXPECT_FALSE(fifo.caughtReader());
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_FALSE(Fixture::exists(file + ".bad"));
 }
 

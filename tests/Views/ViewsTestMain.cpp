@@ -17,6 +17,7 @@
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
 #include "support/SessionTestSeam.hpp"
+#include "support/SettleWorkers.hpp"
 #include "support/TempDir.hpp"
 
 #include <QEventLoop>
@@ -345,6 +346,7 @@ public slots:
         reclaim_.reset();
         ai_.reset();
         ocr_.reset();
+        awaitDetachedWorkers();
     }
 
 private:

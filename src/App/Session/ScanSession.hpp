@@ -37,6 +37,8 @@ struct SessionConfig {
     // The trash folders the Trash count and its emptying cover; every trash folder of the
     // user's (TrashFolders::all) when empty. Called on any thread.
     std::function<std::vector<std::string>()> trashFolders;
+    // Tests: called on the worker thread as each run of the after-scan analyses starts.
+    std::function<void()> analysesStarting;
 };
 
 // The application's one model object: scans, the map's tree and everything derived from
@@ -209,6 +211,8 @@ public:
     const std::vector<NodePtr>& emptyFolderNodes() const { return emptyFolders_; }
     const std::vector<HistoryPoint>& historyPoints() const { return history_; }
     const SessionWork::Analyses& analyses() const { return analyses_; }
+    // Runs of the after-scan analyses stopped part-way because a newer scan started.
+    int analysesStopped() const { return analysesStopped_; }
     const std::vector<FolderCompareRow>& compareRowRecords() const { return compareRows_; }
     const std::string& watchPath() const { return watchPath_; }
     NodePtr criticalWarningNode() const { return criticalWarning_; }
@@ -365,7 +369,8 @@ private:
     void completeScan(const std::shared_ptr<ScanJob>& job, SessionWork::DerivedTree derived);
     void applyScanResult(const std::shared_ptr<ScanJob>& job, SessionWork::DerivedTree derived,
                          SessionWork::Persisted persisted);
-    void startAnalyses(NodePtr tree, const std::string& root);
+    void startAnalyses(NodePtr tree, const std::string& root,
+                       std::shared_ptr<const ScanSightings::Found> sightings);
     void setStatus(ScanStatus status);
     void setProgress(const QString& text);
     void setScanPercent(double value);
@@ -456,6 +461,8 @@ private:
     std::int64_t generation_ = 0;
     std::int64_t scansStarted_ = 0; // scans begun; after-scan results carry it
     std::shared_ptr<CancelFlag> cancelFlag_;
+    std::shared_ptr<CancelFlag> analysesFlag_; // the last run of the after-scan analyses
+    int analysesStopped_ = 0;
     QTimer* watchTimer_ = nullptr;
     std::optional<FolderSnapshot> watchBaseline_;
     std::optional<QDateTime> scanStarted_;

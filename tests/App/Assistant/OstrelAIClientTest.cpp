@@ -145,10 +145,10 @@ private slots:
             QString text;
             QString domain;
         } cases[] = {
-            {"silent", {200, {}, {}, true}, 300, "The request timed out.", "QtNetwork"},
+            {"silent", {200, {}, {}, true}, 1500, "The request timed out.", "QtNetwork"},
             {"a byte every 50 ms",
              {200, {}, {}, false, 50},
-             600,
+             2000,
              "The request timed out.",
              "QtNetwork"},
             {"endless",

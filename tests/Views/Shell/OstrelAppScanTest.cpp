@@ -18,6 +18,7 @@
 #include "Views/Shell/OstrelApp.hpp"
 
 #include "support/IsolatedHome.hpp"
+#include "support/SettleWorkers.hpp"
 #include "support/TempDir.hpp"
 
 #include <QApplication>
@@ -354,7 +355,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     OstrelAppScanTest test;
-    return QTest::qExec(&test, argc, argv);
+    return settleDetachedWorkers(QTest::qExec(&test, argc, argv));
 }
 
 #include "OstrelAppScanTest.moc"
