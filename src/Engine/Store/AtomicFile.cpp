@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Store/AtomicFile.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,8 +71,60 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
     return contents;
 }
 
-bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use,
-                 std::size_t maxBytes, ReadFailure* failure) {
+namespace {
+
+// A reader going once through a mapped file: the pages before it are released a step
+// at a time, and the next step's pages are brought in at once ahead of it, which costs
+// far less than faulting them in one by one. Each call is a change of the mapping, so
+// few and large.
+constexpr std::size_t kOnceStep = 2u << 20;
+
+class OnceWindow {
+public:
+    OnceWindow(char* at, std::size_t size)
+        : at_(at)
+        , size_(size)
+        , page_(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {
+        bringIn(0);
+    }
+
+    // The reader is at `offset` and needs no byte before it.
+    void moveTo(std::size_t offset) {
+        offset = std::min(offset, size_);
+        const std::size_t upTo = offset / page_ * page_;
+        if (upTo >= released_ + kOnceStep) {
+            // The pages of a private mapping never written to are the file's: dropped,
+            // they are read in again from the page cache if touched.
+            ::madvise(at_ + released_, upTo - released_, MADV_DONTNEED);
+            released_ = upTo;
+        }
+        bringIn(offset);
+    }
+
+private:
+    void bringIn(std::size_t offset) {
+        if (offset + kOnceStep <= ahead_ || ahead_ >= size_) return;
+        const std::size_t from = std::max(ahead_, offset / page_ * page_);
+        const std::size_t to = std::min(size_, from + 2 * kOnceStep);
+#ifdef MADV_POPULATE_READ
+        // Older kernels refuse it; the pages then fault in as they are read.
+        ::madvise(at_ + from, to - from, MADV_POPULATE_READ);
+#endif
+        ahead_ = to;
+    }
+
+    char* at_;
+    std::size_t size_;
+    std::size_t page_;
+    std::size_t released_ = 0;
+    std::size_t ahead_ = 0;
+};
+
+// readInPlace and readOnce. `once`: the reader goes front to back and releases what it
+// has read, so the file is never resident whole.
+bool readMapped(const std::string& path,
+                const std::function<void(std::string_view, const Release&)>& use,
+                std::size_t maxBytes, ReadFailure* failure, bool once) {
     const int fd = openForReading(path);
     if (fd < 0) {
         fail(failure, openFailure());
@@ -87,7 +141,7 @@ bool readInPlace(const std::string& path, const std::function<void(std::string_v
     if (!S_ISREG(info.st_mode)) return refuse(ReadFailure::notAFile);
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return refuse(ReadFailure::tooLarge);
     const auto size = static_cast<std::size_t>(info.st_size);
-    const int populate = size <= kPopulateBytes ? MAP_POPULATE : 0;
+    const int populate = !once && size <= kPopulateBytes ? MAP_POPULATE : 0;
     void* mapped =
         size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd, 0) : MAP_FAILED;
     ::close(fd);
@@ -98,13 +152,32 @@ bool readInPlace(const std::string& path, const std::function<void(std::string_v
             ~Unmap() { ::munmap(at, size); }
         } unmap{mapped, size};
         if (!populate) ::madvise(mapped, size, MADV_SEQUENTIAL);
-        use(std::string_view(static_cast<const char*>(mapped), size));
+        std::optional<OnceWindow> window;
+        if (once) window.emplace(static_cast<char*>(mapped), size);
+        const Release release = [&](std::size_t offset) {
+            if (window) window->moveTo(offset);
+        };
+        use(std::string_view(static_cast<const char*>(mapped), size), release);
         return true;
     }
     const auto contents = read(path, maxBytes, failure);
     if (!contents) return false;
-    use(*contents);
+    use(*contents, [](std::size_t) {});
     return true;
+}
+
+} // namespace
+
+bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use,
+                 std::size_t maxBytes, ReadFailure* failure) {
+    return readMapped(
+        path, [&](std::string_view text, const Release&) { use(text); }, maxBytes, failure, false);
+}
+
+bool readOnce(const std::string& path,
+              const std::function<void(std::string_view, const Release&)>& use,
+              std::size_t maxBytes, ReadFailure* failure) {
+    return readMapped(path, use, maxBytes, failure, true);
 }
 
 bool writeStreamed(const std::string& path, const std::function<bool(const Put&)>& produce) {

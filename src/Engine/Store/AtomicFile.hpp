@@ -49,6 +49,20 @@ bool writeStreamed(const std::string& path, const std::function<bool(const Put&)
 bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use,
                  std::size_t maxBytes = kDefaultMaxBytes, ReadFailure* failure = nullptr);
 
+// Said by a reader going through a file once, front to back: it needs no byte before
+// `offset` any more. Cheap to call often.
+using Release = std::function<void(std::size_t offset)>;
+
+// As readInPlace, for a reader that goes through the bytes once, front to back (a large
+// stored tree) and says now and then how far it is: the mapped pages come in a few MB
+// ahead of it, and those before the offset it releases leave the process's resident
+// memory, so at no time does the whole file count against it beside what is decoded
+// from it. Released bytes still read the same if read again, at the cost of reading
+// them in anew. A reader that never releases reads as with readInPlace.
+bool readOnce(const std::string& path,
+              const std::function<void(std::string_view, const Release&)>& use,
+              std::size_t maxBytes = kDefaultMaxBytes, ReadFailure* failure = nullptr);
+
 // Creates the folder and any missing parents (mode 0755 less the umask); true when it
 // exists as a folder afterwards.
 bool makeFolders(const std::string& path);

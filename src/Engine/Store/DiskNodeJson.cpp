@@ -13,6 +13,8 @@ namespace {
 constexpr int kMaxNesting = 256;
 // Pieces handed to a sink: small enough to stay in cache, large enough for few writes.
 constexpr std::size_t kPieceBytes = 256 * 1024;
+// How far a decoding reads between two reports of what it has done with.
+constexpr std::size_t kConsumedStep = 256 * 1024;
 
 // A little above the size of a node's compact form without escapes, to reserve once.
 std::size_t estimate(const DiskNode& node) {
@@ -109,9 +111,10 @@ bool appendNode(std::string& out, const DiskNode& node, const AfterNode& afterNo
 // size, so a folder's list is allocated once instead of growing step by step.
 class Decoder {
 public:
-    explicit Decoder(std::string_view text)
+    Decoder(std::string_view text, const std::function<void(std::size_t)>& consumed)
         : reader_(text)
-        , scratch_(kMaxNesting + 1) {}
+        , scratch_(kMaxNesting + 1)
+        , consumed_(consumed) {}
 
     std::optional<DiskNode> root() {
         DiskNode node;
@@ -178,11 +181,18 @@ private:
             }
             if (reader_.failed()) return false;
         }
+        // Whatever the node's members pointed into has been copied out by now.
+        if (consumed_ && reader_.offset() >= nextReport_) {
+            consumed_(reader_.offset());
+            nextReport_ = reader_.offset() + kConsumedStep;
+        }
         return !reader_.failed() && seen == (kName | kPath | kSize | kIsDir | kKind | kChildren);
     }
 
     JsonReader reader_;
     std::vector<std::vector<DiskNode>> scratch_; // one list per depth
+    const std::function<void(std::size_t)>& consumed_;
+    std::size_t nextReport_ = kConsumedStep;
 };
 
 } // namespace
@@ -217,8 +227,9 @@ std::string encodePretty(const DiskNode& node) {
     return out;
 }
 
-std::optional<DiskNode> decode(std::string_view text, std::optional<std::string>* scanRoot) {
-    Decoder decoder(text);
+std::optional<DiskNode> decode(std::string_view text, std::optional<std::string>* scanRoot,
+                               const std::function<void(std::size_t)>& consumed) {
+    Decoder decoder(text, consumed);
     auto tree = decoder.root();
     if (tree && scanRoot) *scanRoot = std::move(decoder.scanRoot);
     return tree;

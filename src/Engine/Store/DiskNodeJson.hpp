@@ -34,7 +34,10 @@ std::string encodePretty(const DiskNode& node);
 // wrong type, a size that is not a whole number in the signed 64-bit range, or a kind
 // that is not one of the nine raw texts. Unknown keys are ignored; "mtime" may be
 // missing or null. The root's "scanRoot" goes to `scanRoot` when one is given.
+// `consumed`, when given, is told now and then (about every 256 KiB) the offset before
+// which the decoding will read no byte of `text` again.
 std::optional<DiskNode> decode(std::string_view text,
-                               std::optional<std::string>* scanRoot = nullptr);
+                               std::optional<std::string>* scanRoot = nullptr,
+                               const std::function<void(std::size_t offset)>& consumed = {});
 
 } // namespace DiskNodeJson

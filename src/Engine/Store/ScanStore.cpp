@@ -265,11 +265,13 @@ bool saveLastTree(const DiskNode& tree, const std::string& folder,
 
 std::optional<LastScan> loadLastScan(const std::string& folder) {
     std::optional<LastScan> scan;
-    AtomicFile::readInPlace(
+    // Read once and let go of as it is decoded: the text and the tree it becomes, each
+    // about as large as the other, are never both held whole.
+    AtomicFile::readOnce(
         folder + "/" + kLastTreeName,
-        [&](std::string_view text) {
+        [&](std::string_view text, const AtomicFile::Release& release) {
             std::optional<std::string> root;
-            if (auto tree = DiskNodeJson::decode(text, &root))
+            if (auto tree = DiskNodeJson::decode(text, &root, release))
                 scan = LastScan{std::move(*tree), std::move(root)};
         },
         kMaxTreeBytes);

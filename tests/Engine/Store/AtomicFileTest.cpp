@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,10 +129,84 @@ TEST(AtomicFile, ReadsTellMissingUnreadableAndTooLargeApart) {
             << c.path;
         EXPECT_EQ(seen, c.contents) << c.path;
         EXPECT_EQ(failure, c.failure) << c.path;
+        failure = Failure::missing;
+        seen.reset();
+        EXPECT_EQ(AtomicFile::readOnce(
+                      c.path,
+                      [&](std::string_view text, const AtomicFile::Release&) {
+                          seen = std::string(text);
+                      },
+                      c.maxBytes, &failure),
+                  c.contents.has_value())
+            << c.path;
+        EXPECT_EQ(seen, c.contents) << c.path;
+        EXPECT_EQ(failure, c.failure) << c.path;
     }
     EXPECT_FALSE(fifo.caughtReader());
     // Files without a size of their own are held to the limit as they are read.
     EXPECT_FALSE(AtomicFile::read("/proc/self/maps", 16));
+}
+
+// File-backed pages this process has mapped (RssFile), in bytes; 0 when unknown.
+std::size_t residentFileBytes() {
+    std::size_t bytes = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::string_view(line).starts_with("RssFile:"))
+                bytes = std::strtoull(line + 8, nullptr, 10) * 1024;
+        std::fclose(status);
+    }
+    return bytes;
+}
+
+// Byte `i` of the patterned file: never the same for two offsets a page apart.
+char patterned(std::size_t i) {
+    return static_cast<char>((i * 7 + i / 4093) & 0xff);
+}
+
+TEST(AtomicFile, ReadOnceGivesEveryByteAndLetsGoOfWhatTheReaderReleased) {
+    // Larger than the files a mapping reads in whole.
+    constexpr std::size_t kBytes = (72u << 20) + 123;
+    TempDir dir;
+    const std::string file = dir / "large";
+    {
+        std::string block(1u << 20, '\0');
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        for (std::size_t at = 0; at < kBytes; at += block.size()) {
+            const std::size_t n = std::min(block.size(), kBytes - at);
+            for (std::size_t i = 0; i < n; ++i)
+                block[i] = patterned(at + i);
+            ASSERT_EQ(::write(fd, block.data(), n), static_cast<ssize_t>(n));
+        }
+        ::close(fd);
+    }
+    const std::size_t before = residentFileBytes();
+    std::size_t mostResident = 0;
+    std::size_t wrong = 0;
+    std::size_t seen = 0;
+    std::size_t again = 0;
+    ASSERT_TRUE(AtomicFile::readOnce(
+        file,
+        [&](std::string_view text, const AtomicFile::Release& release) {
+            seen = text.size();
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                wrong += text[i] != patterned(i);
+                if (i % (64u << 10) == 0) release(i);
+                if (i % (4u << 20) == 0) mostResident = std::max(mostResident, residentFileBytes());
+            }
+            // Released bytes read the same when read again.
+            for (std::size_t i = 0; i < 3 * 4096; ++i)
+                again += text[i] == patterned(i);
+        },
+        kBytes));
+    EXPECT_EQ(seen, kBytes);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(again, 3u * 4096);
+    // The whole file stays out of resident memory; a few released steps may linger.
+    if (before == 0) GTEST_SKIP() << "no RssFile in /proc/self/status";
+    EXPECT_LT(mostResident, before + (24u << 20));
 }
 
 } // namespace

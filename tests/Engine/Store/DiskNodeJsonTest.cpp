@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -138,6 +139,40 @@ TEST(DiskNodeJson, LargeDeepTreeRoundTrips) {
     const auto back = DiskNodeJson::decode(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, root);
+}
+
+TEST(DiskNodeJson, DecodingNeverReadsBackBeforeWhatItSaidItIsDoneWith) {
+    // Folders of files with escaped and non-UTF-8 names, kinds and mtimes,
+    // nested a few levels: a few MB, so many offsets are told.
+    DiskNode root{"r", "/r", 0, true, FileKind::folder, {}, std::nullopt};
+    for (int f = 0; f < 60; ++f) {
+        const std::string folder = "/r/d" + std::to_string(f);
+        DiskNode dir{"d" + std::to_string(f), folder, 0, true, FileKind::folder, {}, 1.6e9 + f};
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = "f \"" + std::to_string(i) + "\" \xFF\t\xC3\xA9.txt";
+            dir.children.push_back({name,
+                                    folder + "/" + name,
+                                    4096 * i,
+                                    false,
+                                    i % 2 ? FileKind::code : FileKind::document,
+                                    {},
+                                    i % 3 ? std::optional<double>(1.5e9 + i) : std::nullopt});
+        }
+        root.children.push_back(std::move(dir));
+    }
+    std::string text = DiskNodeJson::encode(root);
+    // Bytes told to be done with are spoilt at once: a decoder that kept a view into them
+    // or read them again gives another tree or none.
+    std::vector<std::size_t> told;
+    const auto back = DiskNodeJson::decode(text, nullptr, [&](std::size_t offset) {
+        ASSERT_TRUE(told.empty() || offset > told.back());
+        ASSERT_LE(offset, text.size());
+        std::fill(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '#');
+        told.push_back(offset);
+    });
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, root);
+    EXPECT_GT(told.size(), 5u);
 }
 
 TEST(DiskNodeJson, StreamedPiecesMakeTheCompactForm) {

@@ -105,6 +105,36 @@ TEST(ScanStore, TheLastTreeKeepsTheRootItsScanStartedWith) {
     EXPECT_FALSE(scan->root);
 }
 
+TEST(ScanStore, ALastTreeLargerThanOneReadInComesBackWhole) {
+    // About 72 MB of long names: read in and let go of a piece at a time as it decodes.
+    DiskNode root{"r", "/r", 0, true, FileKind::folder, {}, 1.7e9};
+    for (int f = 0; f < 3; ++f) {
+        DiskNode dir{"d" + std::to_string(f),
+                     "/r/d" + std::to_string(f),
+                     0,
+                     true,
+                     FileKind::folder,
+                     {},
+                     std::nullopt};
+        for (int i = 0; i < 300; ++i) {
+            const std::string name =
+                std::to_string(i) + std::string(40000, static_cast<char>('a' + (i + f) % 26));
+            dir.children.push_back(
+                {name, dir.path + "/" + name, i, false, FileKind::other, {}, 1.6e9 + i});
+        }
+        root.children.push_back(std::move(dir));
+    }
+    TempDir dir;
+    ASSERT_TRUE(ScanStore::saveLastTree(root, dir.path(), std::string("/r")));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "last-tree.json").c_str(), &info), 0);
+    ASSERT_GT(info.st_size, off_t{64} << 20);
+    const auto scan = ScanStore::loadLastScan(dir.path());
+    ASSERT_TRUE(scan);
+    EXPECT_TRUE(scan->tree == root);
+    EXPECT_EQ(scan->root, std::optional<std::string>("/r"));
+}
+
 TEST(ScanStore, CorruptFilesReadAsEmptyAndLoadingChangesNothing) {
     TempDir dir;
     const std::pair<const char*, const char*> files[] = {
