@@ -13,6 +13,7 @@
 #include "App/Session/ScanSession.hpp"
 #include "Engine/Store/ScanStore.hpp"
 #include "Engine/Tree/Format.hpp"
+#include "Platform/Heap.hpp"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -240,6 +241,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mervane-stallbench TREE\n");
         return 2;
     }
+    // As the application does.
+    Heap::limitArenas();
     const std::string scanPath = argv[1];
     char pattern[] = "/tmp/mervane-stall-XXXXXX";
     const std::string home = ::mkdtemp(pattern);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "App/Session/DetachedWorkers.hpp"
 #include "App/Shell/SingleInstance.hpp"
+#include "Platform/Heap.hpp"
 #include "Views/Shell/OstrelApp.hpp"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int run(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    Heap::limitArenas();
     const int code = run(argc, argv);
     // A preview or a recognition abandoned at quit may still run inside an image decoder
     // or the text engine; the usual exit would tear those libraries down under it. Every

@@ -4,6 +4,7 @@
 #include "App/Session/QtConvert.hpp"
 #include "App/Session/RecordConvert.hpp"
 #include "Engine/Analyses/KindBreakdown.hpp"
+#include "Platform/Heap.hpp"
 
 #include <thread>
 
@@ -13,7 +14,12 @@ NodePtr shareTree(DiskNode&& tree) {
             delete node;
             return;
         }
-        std::thread([node] { delete node; }).detach();
+        std::thread([node] {
+            delete node;
+            // The tree's nodes lay scattered among others in the heaps of the threads
+            // that made it, so their pages stay with the process when they are freed.
+            Heap::giveBackFree();
+        }).detach();
     });
 }
 
