@@ -13,6 +13,7 @@
 #include "BenchInfo.hpp"
 #include "Engine/Store/ScanStore.hpp"
 #include "Engine/Tree/Format.hpp"
+#include "Platform/Heap.hpp"
 #include "ScanShapedTree.hpp"
 #include "Views/Map/TreemapCanvas.hpp"
 #include "Views/Shell/OstrelApp.hpp"
@@ -57,6 +58,7 @@ std::int64_t nowNs() {
 // the first frame that shows the map's tiles.
 int child(int argc, char** argv) {
     const std::int64_t entered = nowNs();
+    Heap::limitArenas();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Mervane");
     QApplication::setOrganizationName("Ostrel");
