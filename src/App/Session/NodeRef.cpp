@@ -8,6 +8,22 @@
 
 #include <thread>
 
+namespace {
+
+// Trees from this many nodes up (a few MB) hand their pages back when freed; for smaller
+// ones a walk of every heap costs more than it gives.
+constexpr std::size_t kGiveBackNodes = 10000;
+
+// Counts `node`'s subtree down from `left`, stopping at zero: true when it got there.
+bool atLeast(const DiskNode& node, std::size_t& left) {
+    if (--left == 0) return true;
+    for (const DiskNode& child : node.children)
+        if (atLeast(child, left)) return true;
+    return false;
+}
+
+} // namespace
+
 NodePtr shareTree(DiskNode&& tree) {
     return NodePtr(new DiskNode(std::move(tree)), [](const DiskNode* node) {
         if (node->children.empty()) {
@@ -15,10 +31,12 @@ NodePtr shareTree(DiskNode&& tree) {
             return;
         }
         std::thread([node] {
+            std::size_t left = kGiveBackNodes;
+            const bool large = atLeast(*node, left);
             delete node;
             // The tree's nodes lay scattered among others in the heaps of the threads
             // that made it, so their pages stay with the process when they are freed.
-            Heap::giveBackFree();
+            if (large) Heap::giveBackFree();
         }).detach();
     });
 }
