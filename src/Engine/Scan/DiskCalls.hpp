@@ -10,7 +10,8 @@
 //
 // A counter is written only by its thread and read by the pool's watcher: it is odd while
 // the thread is inside a call, and a watcher that reads the same odd value twice, some time
-// apart, knows the thread has been in one call all that time.
+// apart, knows the thread has been in one call all that time (whether it waits there or
+// computes, ThreadState tells).
 namespace DiskCalls {
 
 using Counter = std::atomic<std::uint32_t>;
