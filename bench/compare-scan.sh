@@ -72,6 +72,9 @@ if $cold; then
         mkfs.ext4 -q -F -L mervane-scan "$image"
         fresh=true
     fi
+    # Two mounts of one ext4 image would corrupt it: one run at a time per image.
+    attached=$(losetup -j "$image" 2>/dev/null | cut -d: -f1)
+    [[ -z $attached ]] || skip "$image is in use on $attached (another run? set MERVANE_COLD_IMAGE)"
     device=$(losetup --direct-io=on --find --show "$image" 2>/dev/null) || {
         $fresh && rm -f "$image"
         skip "cannot attach $image to a loop device"
