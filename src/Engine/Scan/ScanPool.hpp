@@ -32,14 +32,16 @@
 // inside a marked call (DiskCalls), as a thread does that waits for the disk: then spare
 // threads run in their place, up to `maxThreads` in all. A watcher thread looks for such
 // threads, seldom while it finds none (after 1 ms, then ever less often, up to every
-// 16 ms), every tick while it does: each thread in the same call as at the tick before
+// 16 ms), every 100 µs while it does: each thread in the same call as at the look before
 // and asleep in it (ThreadState) lets two spares in. A thread kept from a processor inside
 // a call is not asleep, so neither a warm walk nor a busy machine gets spares; a cold cache
 // soon runs all `maxThreads`. The allowance stays up for a few ticks; threads over it leave
 // between two jobs.
 //
-// Threads are started as jobs arrive or spares are let in, up to `maxThreads`, and are
-// joined, with the watcher, by stop() or the destructor: none outlives the pool.
+// Threads are started as jobs arrive or spares are let in, up to `maxThreads`: the first by
+// the first pusher, the others by the watcher, so that no thread of the walk spends its time
+// starting threads. They are joined, with the watcher, by stop() or the destructor: none
+// outlives the pool.
 // `run(job, workerIndex)` runs on a pool thread with workerIndex below maxThreads;
 // outsideIndex() names the outside stack and caller.
 //
@@ -155,7 +157,7 @@ private:
             signal_.fetch_add(1);
             wakeSleepers(static_cast<int>(std::min(wanted - spinning, sleeping)));
         }
-        if (wanted > waiting) spawn(wanted);
+        if (wanted > waiting) startThreads(running + wanted);
     }
 
     // The pool's threads sleep on signal_, and look again once it moved.
@@ -175,13 +177,47 @@ private:
 #endif
     }
 
-    // Starts threads until `wanted` are waiting for jobs (a new one counts as waiting).
-    void spawn(std::size_t wanted) {
+    // Has threads started until `wanted` run or wait for jobs. Starting one takes a
+    // millisecond or more on a busy machine, which the walk's threads would spend out of the
+    // walk: the first caller starts the watcher and one thread, the watcher the others.
+    void startThreads(std::size_t wanted) {
         if (threadCount_.load() >= maxThreads_) return;
+        if (hasWatcher_.load()) {
+            std::size_t target = spawnTarget_.load();
+            while (target < wanted && !spawnTarget_.compare_exchange_weak(target, wanted))
+                ;
+            if (target < wanted) {
+                std::lock_guard lock(watchMutex_);
+                watchWake_.notify_one();
+            }
+            return;
+        }
         std::lock_guard lock(threadsMutex_);
         if (stopping_.load()) return;
-        for (std::size_t waiting = waiting_.load();
-             waiting < wanted && threads_.size() < maxThreads_; ++waiting) {
+        spawnLocked(std::min<std::size_t>(wanted, 1)); // the first job need not wait
+        if (!watcher_.joinable()) {
+            try {
+                watcher_ = std::thread([this] { watch(); });
+            } catch (const std::system_error&) {
+                // no watcher: the callers start every thread, and no spare runs
+                spawnLocked(wanted);
+                return;
+            }
+        }
+        hasWatcher_.store(true);
+        if (wanted > 1) {
+            spawnTarget_.store(wanted);
+            std::lock_guard watchLock(watchMutex_);
+            watchWake_.notify_one();
+        }
+    }
+
+    // Starts threads, with threadsMutex_ held, until `wanted` run or wait for jobs or none is
+    // queued (a new one counts as waiting from the start; those started first may already
+    // run).
+    void spawnLocked(std::size_t wanted) {
+        while (running_.load() + waiting_.load() < wanted && threads_.size() < maxThreads_ &&
+               !stopping_.load() && anyQueued()) {
             // Counted first: the thread's stack is looked at as soon as it pushes there.
             const auto index = static_cast<unsigned>(threads_.size());
             threadCount_.store(index + 1);
@@ -194,13 +230,12 @@ private:
                 return; // the jobs wait for the threads there are, or for runOne
             }
         }
-        if (!watcher_.joinable() && maxThreads_ > cores_) {
-            try {
-                watcher_ = std::thread([this] { watch(); });
-            } catch (const std::system_error&) {
-                // no spares: the walk runs on the cores' threads alone
-            }
-        }
+    }
+
+    // The watcher's part: threads for the jobs queued, up to `wanted` and the allowance.
+    void spawnForQueued(std::size_t wanted) {
+        std::lock_guard lock(threadsMutex_);
+        spawnLocked(std::min(wanted, allowance_.load()));
     }
 
     bool popOwn(unsigned index, Job& job) {
@@ -336,8 +371,9 @@ private:
         DiskCalls::attach(nullptr);
     }
 
-    // The watcher: sets the allowance from the threads found asleep in one call since the
-    // tick before, and lets spares in while jobs are queued.
+    // The watcher: starts the threads the others ask for; sets the allowance from the
+    // threads found asleep in one call since the tick before, and lets spares in while jobs
+    // are queued.
     void watch() {
         std::vector<std::uint32_t> seen(maxThreads_, 0);
         std::vector<std::uint32_t> asleepIn(maxThreads_, 0); // the call each was found asleep in
@@ -347,13 +383,21 @@ private:
         std::size_t recent[kWatchTicks] = {};
         std::size_t quiet = kWatchTicks; // ticks since one was last found asleep
         auto idleLook = kFirstIdleLook;
-        for (std::size_t tick = 0; !stopping_.load(); ++tick) {
+        for (std::size_t tick = 0;; ++tick) {
             const bool close = quiet < kWatchTicks;
-            {
-                std::unique_lock lock(watchMutex_);
-                if (watchWake_.wait_for(lock, close ? kWatchTick : idleLook,
-                                        [this] { return stopping_.load(); }))
-                    return;
+            const auto next = std::chrono::steady_clock::now() + (close ? kWatchTick : idleLook);
+            const auto asked = [this] { return stopping_.load() || spawnTarget_.load() > 0; };
+            for (;;) {
+                {
+                    std::unique_lock lock(watchMutex_);
+                    if (maxThreads_ == cores_) // no spares to let in: nothing to look for
+                        watchWake_.wait(lock, asked);
+                    else
+                        watchWake_.wait_until(lock, next, asked);
+                }
+                if (stopping_.load()) return;
+                if (const std::size_t wanted = spawnTarget_.exchange(0)) spawnForQueued(wanted);
+                if (maxThreads_ > cores_ && std::chrono::steady_clock::now() >= next) break;
             }
             const auto started = static_cast<unsigned>(threadCount_.load());
             std::size_t waitingForDisk = 0;
@@ -402,7 +446,7 @@ private:
                 signal_.fetch_add(1);
                 wakeSleepers(INT32_MAX);
             }
-            if (allowance - running > waiting) spawn(allowance - running);
+            if (allowance - running > waiting) spawnForQueued(allowance);
         }
     }
 
@@ -418,9 +462,11 @@ private:
     std::atomic<std::size_t> allowance_;   // threads that may run: cores_ and spares
     std::atomic<std::size_t> threadCount_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> hasWatcher_{false};
+    std::atomic<std::size_t> spawnTarget_{0}; // threads asked of the watcher; 0: none
     std::mutex threadsMutex_;
     std::vector<std::thread> threads_;
     std::thread watcher_;
-    std::mutex watchMutex_; // with watchWake_, wakes the watcher when the pool stops
+    std::mutex watchMutex_; // with watchWake_, wakes the watcher to start threads or stop
     std::condition_variable watchWake_;
 };
