@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Engine/Scan/DiskCalls.hpp"
+#include "Engine/Scan/DiskWaits.hpp"
 #include "Engine/Scan/ThreadState.hpp"
 
 #include <algorithm>
@@ -28,25 +29,23 @@
 // go to one more stack that only thieves take from. A thread that finds no job spins a
 // little (a warm walk soon has more) before it sleeps until one is pushed.
 //
-// At most `cores` threads run jobs at once, except while some of them sleep in the kernel
-// inside a marked call (DiskCalls), as a thread does that waits for the disk: then spare
-// threads run in their place, up to `maxThreads` in all. A watcher thread looks for such
-// threads, seldom while it finds none (after 1 ms, then ever less often, up to every
-// 16 ms), every 100 µs while it does: each thread in the same call as at the look before
-// and asleep in it (ThreadState) lets two spares in. A thread kept from a processor inside
-// a call is not asleep, so neither a warm walk nor a busy machine gets spares; a cold cache
-// soon runs all `maxThreads`. The allowance stays up for a few ticks; threads over it leave
-// between two jobs.
+// At most `cores` threads run jobs at once, except while some of them wait for the disk
+// inside a marked call (DiskCalls): then spare threads run in their place, up to
+// `maxThreads` in all. A watcher thread looks for such threads now and then and sets the
+// allowance (DiskWaits): a cold cache soon runs all `maxThreads`, a warm walk no spare,
+// on a busy machine either. Threads over the allowance leave between two jobs.
 //
 // Threads are started as jobs arrive or spares are let in, up to `maxThreads`: the first by
 // the first pusher, the others by the watcher, so that no thread of the walk spends its time
 // starting threads. They are joined, with the watcher, by stop() or the destructor: none
 // outlives the pool.
+//
 // `run(job, workerIndex)` runs on a pool thread with workerIndex below maxThreads;
 // outsideIndex() names the outside stack and caller.
 //
 // Each stack is guarded by its own mutex; the thread list by threadsMutex_. The counts
-// (running_, waiting_, sleeping_, allowance_) are atomics; the watcher's history is its own.
+// (running_, waiting_, sleeping_, allowance_, spawnTarget_) are atomics; what the watcher
+// saw is its own (DiskWaits).
 template <class Job, class Run> class ScanPool {
 public:
     ScanPool(unsigned cores, unsigned maxThreads, Run run)
@@ -54,7 +53,7 @@ public:
         , maxThreads_(std::max(cores_, maxThreads))
         , run_(std::move(run))
         , stacks_(std::make_unique<Stack[]>(maxThreads_ + 1))
-        , calls_(std::make_unique<Calls[]>(maxThreads_))
+        , calls_(std::make_unique<DiskCalls::Slot[]>(maxThreads_))
         , allowance_(cores_) {}
     ScanPool(const ScanPool&) = delete;
     ScanPool& operator=(const ScanPool&) = delete;
@@ -128,20 +127,9 @@ private:
         std::deque<Entry> entries;                 // oldest first
         std::atomic<std::uint32_t> bottom{kEmpty}; // priority of the oldest, for thieves
     };
-    // Apart from the stacks, which thieves read: a thread writes its counter at every call.
-    struct alignas(64) Calls {
-        DiskCalls::Counter counter{0};
-        std::atomic<pid_t> thread{0}; // its id, for its state
-    };
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
-    // Reads from a disk take a hundred microseconds or more. The first look comes soon, so
-    // that a cold walk gets its spares at once; a warm one is looked at less and less.
-    static constexpr std::chrono::microseconds kWatchTick{100};
-    static constexpr std::chrono::microseconds kFirstIdleLook{1000};
-    static constexpr std::chrono::microseconds kLastIdleLook{16000};
-    static constexpr std::size_t kWatchTicks = 8; // an allowance holds for that many ticks
     // How long a thread that found no job looks again before it sleeps: about the length of
-    // a warm job, far less than the watcher's first look.
+    // a warm job, far less than the watcher's first look (DiskWaits).
     static constexpr std::chrono::microseconds kSpin{50};
 
     void wake(std::size_t count) {
@@ -371,22 +359,13 @@ private:
         DiskCalls::attach(nullptr);
     }
 
-    // The watcher: starts the threads the others ask for; sets the allowance from the
-    // threads found asleep in one call since the tick before, and lets spares in while jobs
-    // are queued.
+    // The watcher: starts the threads the others ask for, and looks at the threads' calls
+    // for the allowance.
     void watch() {
-        std::vector<std::uint32_t> seen(maxThreads_, 0);
-        std::vector<std::uint32_t> asleepIn(maxThreads_, 0); // the call each was found asleep in
-        const auto states = std::make_unique<ThreadState[]>(maxThreads_);
-        // Spares enough for every allowance: the threads found past it need no state read.
-        const std::size_t enough = (maxThreads_ - cores_ + 1) / 2;
-        std::size_t recent[kWatchTicks] = {};
-        std::size_t quiet = kWatchTicks; // ticks since one was last found asleep
-        auto idleLook = kFirstIdleLook;
-        for (std::size_t tick = 0;; ++tick) {
-            const bool close = quiet < kWatchTicks;
-            const auto next = std::chrono::steady_clock::now() + (close ? kWatchTick : idleLook);
-            const auto asked = [this] { return stopping_.load() || spawnTarget_.load() > 0; };
+        DiskWaits waits(cores_, maxThreads_);
+        const auto asked = [this] { return stopping_.load() || spawnTarget_.load() > 0; };
+        for (;;) {
+            const auto next = std::chrono::steady_clock::now() + waits.nextLook();
             for (;;) {
                 {
                     std::unique_lock lock(watchMutex_);
@@ -399,62 +378,29 @@ private:
                 if (const std::size_t wanted = spawnTarget_.exchange(0)) spawnForQueued(wanted);
                 if (maxThreads_ > cores_ && std::chrono::steady_clock::now() >= next) break;
             }
-            const auto started = static_cast<unsigned>(threadCount_.load());
-            std::size_t waitingForDisk = 0;
-            bool asleepSeen = false;
-            for (unsigned i = 0; i < started; ++i) {
-                const std::uint32_t calls = calls_[i].counter.load(std::memory_order_acquire);
-                const bool sameCall = (calls & 1) && calls == seen[i];
-                seen[i] = calls;
-                if (!(calls & 1)) continue;
-                if (asleepIn[i] == calls) {
-                    waitingForDisk += sameCall;
-                    continue;
-                }
-                // Watching closely, only a thread in one call since the tick before; else any
-                // thread in a call, for a first sign.
-                if (close && (!sameCall || waitingForDisk >= enough)) continue;
-                states[i].follow(calls_[i].thread.load());
-                const std::optional<bool> asleep = states[i].isAsleep();
-                if (!asleep) { // no state to read: a long call is taken for a wait
-                    waitingForDisk += sameCall;
-                } else if (*asleep) {
-                    asleepIn[i] = calls;
-                    asleepSeen = true;
-                    waitingForDisk += sameCall;
-                }
-            }
-            recent[tick % kWatchTicks] = waitingForDisk;
-            if (waitingForDisk > 0 || asleepSeen) {
-                quiet = 0;
-                idleLook = kFirstIdleLook;
-            } else if (close) {
-                ++quiet;
-            } else {
-                idleLook = std::min(2 * idleLook, kLastIdleLook);
-            }
-            // A wait is seen only once it has lasted a tick, so about half of those under
-            // way are: each one seen lets two spares in.
-            const std::size_t most = *std::max_element(recent, recent + kWatchTicks);
-            const std::size_t allowance = std::min<std::size_t>(maxThreads_, cores_ + 2 * most);
-            if (allowance_.exchange(allowance) >= allowance) continue;
-            const std::size_t running = running_.load();
-            if (running >= allowance || !anyQueued()) continue;
-            const std::size_t waiting = waiting_.load();
-            const std::size_t sleeping = std::min(waiting, sleeping_.load());
-            if (sleeping > 0) {
-                signal_.fetch_add(1);
-                wakeSleepers(INT32_MAX);
-            }
-            if (allowance - running > waiting) spawnForQueued(allowance);
+            setAllowance(waits.look(calls_.get(), static_cast<unsigned>(threadCount_.load())));
         }
+    }
+
+    // Lets spares in while jobs are queued, or has those over the allowance leave.
+    void setAllowance(std::size_t allowance) {
+        if (allowance_.exchange(allowance) >= allowance) return;
+        const std::size_t running = running_.load();
+        if (running >= allowance || !anyQueued()) return;
+        const std::size_t waiting = waiting_.load();
+        const std::size_t sleeping = std::min(waiting, sleeping_.load());
+        if (sleeping > 0) {
+            signal_.fetch_add(1);
+            wakeSleepers(INT32_MAX);
+        }
+        if (allowance - running > waiting) spawnForQueued(allowance);
     }
 
     const unsigned cores_;
     const unsigned maxThreads_;
     Run run_;
     std::unique_ptr<Stack[]> stacks_;
-    std::unique_ptr<Calls[]> calls_;
+    std::unique_ptr<DiskCalls::Slot[]> calls_;
     std::atomic<std::uint32_t> signal_{0}; // bumped when waiting threads should look again
     std::atomic<std::size_t> running_{0};  // threads counted to take and run jobs
     std::atomic<std::size_t> waiting_{0};  // threads started and not running: in enter()

@@ -3,6 +3,8 @@
 // marked call, as a walk does when it reads from the disk.
 #include "Engine/Scan/ScanPool.hpp"
 
+#include "Engine/Scan/ProcessReads.hpp"
+
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -93,6 +95,8 @@ TEST(ScanPool, SparesRunOnlyWhileJobsWaitInMarkedCalls) {
 // keeps it from a processor, spares would only take processors from the walk.
 TEST(ScanPool, NoSparesForThreadsComputingInMarkedCalls) {
     constexpr int kCores = 2;
+    ProcessReads reads;
+    const auto readBefore = reads.bytes();
     Pool pool(kCores, 8, RunJob{});
     Gauge gauge;
     constexpr int kJobs = 16;
@@ -108,6 +112,8 @@ TEST(ScanPool, NoSparesForThreadsComputingInMarkedCalls) {
             gauge.leave();
         });
     ASSERT_TRUE(waitFor([&] { return gauge.done.load() == kJobs; }));
+    // A page of the program read from storage meanwhile would count as a walk reading.
+    if (reads.bytes() != readBefore) GTEST_SKIP() << "the process read from storage meanwhile";
     EXPECT_EQ(gauge.most.load(), kCores);
     EXPECT_EQ(pool.threadCount(), static_cast<std::size_t>(kCores));
 }
