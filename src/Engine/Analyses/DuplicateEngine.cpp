@@ -130,13 +130,16 @@ std::vector<SizeBucket> worthHashing(const std::vector<SizeBucket>& buckets,
 }
 
 std::vector<Formed> groupsByContent(const std::vector<PathSize>& candidates,
-                                    const std::vector<SizeBucket>& buckets) {
+                                    const std::vector<SizeBucket>& buckets,
+                                    const std::function<bool()>& isCancelled) {
+    const auto cancelled = [&] { return isCancelled && isCancelled(); };
     std::vector<std::size_t> probed;
     for (const SizeBucket& bucket : buckets)
         probed.insert(probed.end(), bucket.begin(), bucket.end());
     std::vector<Probe> probes(candidates.size());
     parallelFor(probed.size(), machineThreads(), [&](std::size_t n) {
         const std::size_t i = probed[n];
+        if (cancelled()) return;
         const auto file = ContentDigest::RegularFile::open(candidates[i].path);
         if (!file) return;
         const auto key = ContentDigest::edgeKey(*file);
@@ -150,12 +153,14 @@ std::vector<Formed> groupsByContent(const std::vector<PathSize>& candidates,
     std::vector<std::optional<std::string>> digests(candidates.size());
     parallelFor(hashed.size(), machineThreads(), [&](std::size_t n) {
         const std::size_t i = hashed[n];
+        if (cancelled()) return;
         const auto file = ContentDigest::RegularFile::open(candidates[i].path);
         // A path that names another file than at the first look was replaced meanwhile.
         if (file && file->id() == probes[i].id) digests[i] = ContentDigest::sha256(*file);
     });
 
     std::vector<Formed> result;
+    if (cancelled()) return result;
     for (const SizeBucket& bucket : kept)
         addGroups(candidates, bucket, digests, result);
     return result;
@@ -163,12 +168,14 @@ std::vector<Formed> groupsByContent(const std::vector<PathSize>& candidates,
 
 std::vector<Formed> groupsByFunction(const std::vector<PathSize>& candidates,
                                      const std::vector<SizeBucket>& buckets,
-                                     const HashFunction& hash) {
+                                     const HashFunction& hash,
+                                     const std::function<bool()>& isCancelled) {
     std::vector<std::optional<std::string>> digests(candidates.size());
     std::vector<Formed> result;
     for (const SizeBucket& bucket : buckets) {
         std::set<FileId> seen;
         for (const std::size_t i : bucket) {
+            if (isCancelled && isCancelled()) return {};
             struct stat info {};
             const bool known = ::lstat(candidates[i].path.c_str(), &info) == 0;
             if (known && !seen.insert(FileId{info.st_dev, info.st_ino}).second) continue;
@@ -194,11 +201,12 @@ std::optional<std::string> hashFile(const std::string& path) {
 }
 
 std::vector<DuplicateGroup> groups(const DiskNode& tree, std::int64_t minBytes,
-                                   const HashFunction& hash) {
+                                   const HashFunction& hash,
+                                   const std::function<bool()>& isCancelled) {
     const std::vector<PathSize> candidates = files(tree, minBytes);
     const std::vector<SizeBucket> buckets = sharedSizes(candidates);
-    std::vector<Formed> formed =
-        hash ? groupsByFunction(candidates, buckets, hash) : groupsByContent(candidates, buckets);
+    std::vector<Formed> formed = hash ? groupsByFunction(candidates, buckets, hash, isCancelled)
+                                      : groupsByContent(candidates, buckets, isCancelled);
     // Largest total first; equal totals in the walk order of their first copies.
     std::sort(formed.begin(), formed.end(), [](const Formed& a, const Formed& b) {
         if (a.second.total() != b.second.total()) return a.second.total() > b.second.total();

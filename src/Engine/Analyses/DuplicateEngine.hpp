@@ -46,8 +46,10 @@ using HashFunction = std::function<std::optional<std::string>(const std::string&
 // first (equal totals in the walk order of their first copies). A candidate that is not a
 // regular file (an application bundle) is never read.
 // Without `hash`, files are hashed in parallel after a cheap first-and-last-block check;
-// one file reached by two paths (hard links) is never its own copy.
+// one file reached by two paths (hard links) is never its own copy. Once `isCancelled`
+// (asked before each file is read) says so, no further file is read and the list is empty.
 std::vector<DuplicateGroup> groups(const DiskNode& tree, std::int64_t minBytes,
-                                   const HashFunction& hash = {});
+                                   const HashFunction& hash = {},
+                                   const std::function<bool()>& isCancelled = {});
 
 } // namespace DuplicateEngine

@@ -118,6 +118,23 @@ TEST(DuplicateEngine, GroupsFilesOfEqualContent) {
     EXPECT_EQ(pathsOf(groups[2].files), (std::vector<std::string>{dir / "s1", dir / "s2"}));
 }
 
+TEST(DuplicateEngine, ReadsNothingOnceCancelled) {
+    TempDir dir;
+    Fixture::writeFile(dir / "a", 5000, 'a');
+    Fixture::writeFile(dir / "b", 5000, 'a');
+    const DiskNode tree = folder(dir.path(), {file(dir / "a", 100), file(dir / "b", 100)});
+    ASSERT_EQ(DuplicateEngine::groups(tree, 1).size(), 1u);
+    int hashed = 0;
+    const DuplicateEngine::HashFunction hash = [&](const std::string& path) {
+        ++hashed;
+        return DuplicateEngine::hashFile(path);
+    };
+    const auto cancelled = [] { return true; };
+    EXPECT_TRUE(DuplicateEngine::groups(tree, 1, {}, cancelled).empty());
+    EXPECT_TRUE(DuplicateEngine::groups(tree, 1, hash, cancelled).empty());
+    EXPECT_EQ(hashed, 0);
+}
+
 TEST(DuplicateEngine, GivenHashOrdersGroupsByTotalAndReadsSharedSizesOnly) {
     const std::int64_t mib = 1048576;
     std::map<std::string, std::string> digests{
