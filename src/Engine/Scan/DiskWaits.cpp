@@ -8,6 +8,7 @@ DiskWaits::DiskWaits(unsigned cores, unsigned maxThreads)
     , maxThreads_(std::max(cores, maxThreads))
     , seen_(maxThreads_, 0)
     , asleepIn_(maxThreads_, 0)
+    , waitingIn_(maxThreads_, 0)
     , states_(std::make_unique<ThreadState[]>(maxThreads_)) {}
 
 std::chrono::microseconds DiskWaits::nextLook() const {
@@ -36,7 +37,7 @@ std::size_t DiskWaits::look(const DiskCalls::Slot* slots, unsigned started) {
         const bool sameCall = (calls & 1) && calls == seen_[i];
         seen_[i] = calls;
         if (!(calls & 1)) continue;
-        if (reading || asleepIn_[i] == calls) {
+        if (reading || waitingIn_[i] == calls) {
             waits += sameCall;
             continue;
         }
@@ -48,9 +49,16 @@ std::size_t DiskWaits::look(const DiskCalls::Slot* slots, unsigned started) {
         if (!asleep) { // no state to read: a long call is taken for a wait
             waits += sameCall;
         } else if (*asleep) {
-            asleepIn_[i] = calls;
+            // Asleep at one look is only a sign: a walk's page faults and heap growth
+            // make its threads sleep a moment on the memory map's lock.
             sign = true;
-            waits += sameCall;
+            if (sameCall && asleepIn_[i] == calls) {
+                waitingIn_[i] = calls;
+                ++waits;
+            }
+            asleepIn_[i] = calls;
+        } else {
+            asleepIn_[i] = 0;
         }
     }
     waitsAt_[looks_ % kLooks] = waits;

@@ -16,9 +16,11 @@
 // inside a marked call (DiskCalls) at the watcher's last few looks (ScanPool).
 //
 // A thread in the same call as at the look before waits for the disk there while the
-// process reads from storage (ProcessReads), or when it sleeps in the call (ThreadState: a
-// file system that reads elsewhere, without /proc any such thread). A thread kept from a
-// processor inside a call neither sleeps nor makes the process read, so a warm walk gets no
+// process reads from storage (ProcessReads), or when it sleeps in the call at two looks in
+// a row (ThreadState: a file system that reads elsewhere, without /proc any such thread).
+// A thread kept from a processor inside a call neither sleeps nor makes the process read,
+// and one that waits a moment for a lock of the process (its memory map, while another
+// thread grows its heap or starts) is awake again by the next look, so a warm walk gets no
 // spares, on a busy machine either.
 //
 // The looks come seldom while no thread waits (after 1 ms, then ever less often, up to
@@ -48,8 +50,9 @@ private:
 
     const unsigned cores_;
     const unsigned maxThreads_;
-    std::vector<std::uint32_t> seen_;     // each thread's counter at the look before
-    std::vector<std::uint32_t> asleepIn_; // the call each was last found asleep in
+    std::vector<std::uint32_t> seen_;      // each thread's counter at the look before
+    std::vector<std::uint32_t> asleepIn_;  // the call each was found asleep in at the last look
+    std::vector<std::uint32_t> waitingIn_; // the call each was found asleep in at two looks
     std::unique_ptr<ThreadState[]> states_;
     ProcessReads reads_;
     std::optional<std::uint64_t> readBytes_; // at the look before

@@ -156,6 +156,55 @@ TEST(DiskWaits, ThreadsComputingInACallLetNoSpareIn) {
     EXPECT_EQ(allowances, std::vector<std::size_t>(40, kCores));
 }
 
+// A thread asleep at one look and computing in the same call at the next waited a moment
+// (for the memory map's lock, say, while another thread grows its heap): no spare.
+TEST(DiskWaits, ThreadsAsleepAMomentInACallLetNoSpareIn) {
+    DiskCalls::Slot slots[kMax];
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool woken = false;
+    std::atomic<bool> done{false};
+    DiskWaits waits(kCores, kMax);
+    std::vector<std::size_t> allowances;
+    const bool read = readsFromStorageDuring([&] {
+        const Walker walker(slots[0], [&] {
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return woken; });
+            }
+            while (!done.load())
+                ;
+        });
+        // Lets the walker go on whatever happens below, before it is joined.
+        struct Release {
+            std::function<void()> release;
+            ~Release() { release(); }
+        } release{[&] {
+            {
+                std::lock_guard lock(mutex);
+                woken = true;
+            }
+            wake.notify_all();
+            done = true;
+        }};
+        ThreadState state;
+        state.follow(slots[0].thread.load());
+        ASSERT_TRUE(waitUntil([&] { return state.isAsleep() == std::optional<bool>(true); }));
+        allowances.push_back(waits.look(slots, 1));
+        {
+            std::lock_guard lock(mutex);
+            woken = true;
+        }
+        wake.notify_all();
+        ASSERT_TRUE(waitUntil([&] { return state.isAsleep() == std::optional<bool>(false); }));
+        for (int i = 0; i < 5; ++i)
+            allowances.push_back(waits.look(slots, 1));
+    });
+    if (read) GTEST_SKIP() << "the process read from storage meanwhile";
+    EXPECT_EQ(allowances, std::vector<std::size_t>(6, kCores));
+    EXPECT_EQ(waits.nextLook(), DiskWaits::kTick) << "a thread asleep in a call is a sign";
+}
+
 // A thread in one call since the look before waits for the disk while the process reads
 // from storage, whatever its state at the look.
 TEST(DiskWaits, ThreadsInACallWhileTheProcessReadsLetSparesIn) {
