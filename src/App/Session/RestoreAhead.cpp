@@ -33,9 +33,8 @@ void start(const std::string& supportDir) {
     if (gHeld) return;
     auto promise = std::make_shared<std::promise<std::optional<SessionWork::LoadedTree>>>();
     gHeld = Held{supportDir, promise->get_future()};
-    const std::size_t dropped = workers().push(
+    workers().push(
         [promise, supportDir] { promise->set_value(SessionWork::loadLastMap(supportDir)); });
-    if (dropped > 0) gHeld.reset();
 }
 
 std::optional<std::optional<SessionWork::LoadedTree>>
@@ -49,7 +48,12 @@ take(const std::string& supportDir, const std::function<bool()>& keepWaiting) {
     using namespace std::chrono_literals;
     while (held->result.wait_for(20ms) != std::future_status::ready)
         if (keepWaiting && !keepWaiting()) return std::nullopt;
-    return held->result.get();
+    try {
+        return held->result.get();
+    } catch (const std::future_error&) {
+        // The read never ran: its queue had closed, or a newer read took its place.
+        return std::nullopt;
+    }
 }
 
 } // namespace RestoreAhead
