@@ -8,6 +8,7 @@
 //   mervane-startbench [--runs N]   (HOME, XDG_RUNTIME_DIR and the XDG folders point at
 //                                    a temporary folder for the run)
 
+#include "App/Session/RestoreAhead.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "BenchInfo.hpp"
@@ -59,6 +60,7 @@ std::int64_t nowNs() {
 int child(int argc, char** argv) {
     const std::int64_t entered = nowNs();
     Heap::limitArenas();
+    RestoreAhead::start(ScanStore::supportDir());
     QApplication app(argc, argv);
     QApplication::setApplicationName("Mervane");
     QApplication::setOrganizationName("Ostrel");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "App/Session/DetachedWorkers.hpp"
+#include "App/Session/RestoreAhead.hpp"
 #include "App/Shell/SingleInstance.hpp"
+#include "Engine/Store/ScanStore.hpp"
 #include "Platform/Heap.hpp"
 #include "Views/Shell/OstrelApp.hpp"
 
@@ -15,6 +17,9 @@ Q_IMPORT_QML_PLUGIN(Mervane_ViewsPlugin)
 namespace {
 
 int run(int argc, char* argv[]) {
+    // The last map takes longest to come: its read starts first, beside Qt's start-up. A
+    // second launch leaves without waiting for it.
+    RestoreAhead::start(ScanStore::supportDir());
     // Widgets for the modal file panels and the tray menu; the windows are Qt Quick.
     QApplication app(argc, argv);
     QApplication::setApplicationName("Mervane");

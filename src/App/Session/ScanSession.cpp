@@ -4,6 +4,7 @@
 #include "App/Desktop/DesktopServices.hpp"
 #include "App/Desktop/DiskAlert.hpp"
 #include "App/Session/QtConvert.hpp"
+#include "App/Session/RestoreAhead.hpp"
 #include "Engine/Analyses/VolumeEngine.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
 #include "Engine/Store/ScanStore.hpp"
@@ -146,9 +147,14 @@ void ScanSession::restoreLastMap() {
     restoring_ = true;
     const auto lastScanRoot = defaults_.string("ostrel.lastScanRoot");
     const std::string folder = config_.supportDir;
-    background(storeQueue_, [this, folder, lastScanRoot]() -> std::function<void()> {
-        auto restored = std::make_shared<std::optional<SessionWork::Restored>>(
-            SessionWork::restore(folder, lastScanRoot));
+    auto post = post_;
+    background(storeQueue_, [this, post, folder, lastScanRoot]() -> std::function<void()> {
+        // Read ahead when the process started, most often; a session that goes meanwhile
+        // stops waiting for it.
+        auto ahead = RestoreAhead::take(folder, [post] { return post->isOpen(); });
+        if (!ahead && !post->isOpen()) return {};
+        auto restored = std::make_shared<std::optional<SessionWork::Restored>>(SessionWork::restore(
+            ahead ? std::move(*ahead) : SessionWork::loadLastMap(folder), folder, lastScanRoot));
         return [this, restored] {
             restoring_ = false;
             if (*restored) applyRestored(std::move(**restored));

@@ -56,13 +56,23 @@ Persisted persist(const DerivedTree& derived, const std::string& root,
 
 std::optional<Restored> restore(const std::string& supportDir,
                                 const std::optional<std::string>& lastScanRoot) {
+    return restore(loadLastMap(supportDir), supportDir, lastScanRoot);
+}
+
+std::optional<LoadedTree> loadLastMap(const std::string& supportDir) {
     auto scan = ScanStore::loadLastScan(supportDir);
     if (!scan) return std::nullopt;
+    return LoadedTree{derive(shareTree(std::move(scan->tree))), std::move(scan->root)};
+}
+
+std::optional<Restored> restore(std::optional<LoadedTree> loaded, const std::string& supportDir,
+                                const std::optional<std::string>& lastScanRoot) {
+    if (!loaded) return std::nullopt;
     Restored restored;
-    restored.derived = derive(shareTree(std::move(scan->tree)));
+    restored.derived = std::move(loaded->derived);
     const std::string& treePath = restored.derived.tree->path;
-    if (scan->root)
-        restored.root = *scan->root;
+    if (loaded->storedRoot)
+        restored.root = *loaded->storedRoot;
     else if (lastScanRoot && PathResolve::resolvingSymlinks(*lastScanRoot) == treePath)
         restored.root = *lastScanRoot;
     else

@@ -59,6 +59,16 @@ struct Restored {
 std::optional<Restored> restore(const std::string& supportDir,
                                 const std::optional<std::string>& lastScanRoot);
 
+// restore() in two steps. The first is the costly one, the stored tree read, decoded and
+// derived, and needs no setting; the second reads the small files of its root.
+struct LoadedTree {
+    DerivedTree derived;
+    std::optional<std::string> storedRoot; // as stored with the tree
+};
+std::optional<LoadedTree> loadLastMap(const std::string& supportDir);
+std::optional<Restored> restore(std::optional<LoadedTree> loaded, const std::string& supportDir,
+                                const std::optional<std::string>& lastScanRoot);
+
 // The most broken links and cloud items the after-scan looks list.
 inline constexpr std::int64_t kLinkLimit = 200;
 inline constexpr std::int64_t kCloudLimit = 200;
