@@ -176,7 +176,7 @@ Rectangle {
 
         function test_sheet() {
             const sheet = createTemporaryObject(sheetComponent, root)
-            waitForRendering(sheet)
+            verify(testSupport.waitForPolish(sheet))
             const path = testSupport.shotPath("controls")
             if (path !== "") grabImage(sheet).save(path)
         }

@@ -43,7 +43,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             let saved = false
             view.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)

@@ -80,7 +80,7 @@ Item {
                                                             height: height || root.height})
             const content = createTemporaryObject(contentComponent, frame)
             verify(content)
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             return content
         }
 
@@ -107,6 +107,7 @@ Item {
             const content = makeContent()
             testSupport.fillQueue()
             ScanSession.flash("Layer order")
+            tryVerify(() => named(content, "toastLayer")[0].visible) // it fades in
             ScanSession.searchOpen = true
             recorder.showGate = true
             ScanSession.aiOpen = true
@@ -157,11 +158,14 @@ Item {
             const capsule = named(content, "toastCapsule")[0]
             tryCompare(capsule, "opacity", 1)
             const move = only(content, "queueMove")
-            const target = move.mapToItem(content, move.width / 2, move.height / 2)
-            const toast = rectIn(capsule, content)
-            verify(target.x > toast.x && target.x < toast.x + toast.width &&
-                   target.y > toast.y && target.y < toast.y + toast.height,
-                   "the message covers the button")
+            let target = null
+            // Both the panel's layout and the capsule's rise settle over frames.
+            tryVerify(() => {
+                target = move.mapToItem(content, move.width / 2, move.height / 2)
+                const toast = rectIn(capsule, content)
+                return target.x > toast.x && target.x < toast.x + toast.width &&
+                       target.y > toast.y && target.y < toast.y + toast.height
+            }, 5000, "the message covers the button")
             mouseClick(content, target.x, target.y)
             // The queued paths do not exist: the move fails and says so.
             tryVerify(() => String(ScanSession.toast).startsWith("Could not move 3 items"))
@@ -313,13 +317,13 @@ Item {
             verify(testSupport.showLevels(3))
             testSupport.fillQueue()
             ScanSession.flash("Queued 3 items")
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             wait(400)
             grabImage(content).save(path)
 
             ScanSession.pane = "apps"
             ScanSession.searchOpen = true
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             wait(400)
             grabImage(content).save(testSupport.shotPath("main-window-search"))
         }
