@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// mervane-scanbench PATH: scans PATH as the application does (DiskScanner::scan with the
-// session's three callbacks, which here only keep what they are given) and prints, last,
+// mervane-scanbench PATH [--no-sightings]: scans PATH as the application does
+// (DiskScanner::scan with the session's three callbacks, which here only keep what they are
+// given, gathering what the after-scan looks need unless --no-sightings) and prints, last,
 // "size=<root size in bytes> nodes=<node count> ms=<wall milliseconds>".
 #include "BenchInfo.hpp"
+#include "Engine/Analyses/BigWinsEngine.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
 
 #include <atomic>
@@ -15,7 +17,7 @@ namespace {} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: mervane-scanbench PATH\n");
+        std::fprintf(stderr, "usage: mervane-scanbench PATH [--no-sightings]\n");
         return 2;
     }
     // What the session's callbacks do, minus the hop to the interface thread: keep the
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
     };
     options.percent = [&](double value) { lastPercent = value; };
     options.isCancelled = [&] { return cancelFlag.load(std::memory_order_relaxed); };
+    // The limits the session asks for (SessionWork::wantedSightings).
+    ScanSightings::Found sightings;
+    sightings.linkLimit = 200;
+    sightings.largeLimit = static_cast<std::int64_t>(BigWinsEngine::kMaxListed);
+    sightings.largeBytes = BigWinsEngine::kLargeBytes;
+    if (argc < 3 || std::strcmp(argv[2], "--no-sightings") != 0) options.sightings = &sightings;
 
     const auto started = std::chrono::steady_clock::now();
     const DiskNode tree = DiskScanner::scan(argv[1], options);
@@ -39,6 +47,9 @@ int main(int argc, char** argv) {
 
     std::printf("root=%s texts=%zu last=\"%s\" percent=%.3f\n", tree.path.c_str(), texts,
                 lastText.c_str(), lastPercent);
+    if (options.sightings)
+        std::printf("sightings=%zu complete=%s\n", sightings.sightings.size(),
+                    sightings.complete ? "yes" : "no");
     std::printf("size=%lld nodes=%zu ms=%lld\n", static_cast<long long>(tree.size),
                 BenchInfo::countNodes(tree), ms);
     return 0;

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,20 @@ struct StallMeter {
     }
     double worstMs() const { return static_cast<double>(worst) / 1e6; }
 };
+
+// The process's peak resident memory so far (VmHWM), in MB of 10^6 bytes; 0 when unknown.
+double peakResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::strtod(line.c_str() + 6, nullptr) * 1024 / 1e6;
+    return 0;
+}
+
+// Starts a new peak at the current resident memory (Linux 4.0 and later).
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 struct ListFigures {
     double openMs = 0;  // creation to the first measurement shown
@@ -206,17 +221,26 @@ int main(int argc, char** argv) {
 
     const ListFigures list = openReclaimList(meter);
 
+    const double peakBeforeScan = peakResidentMb();
+    resetPeakResident();
     meter.reset();
     QElapsedTimer scanClock;
     scanClock.start();
     QSignalSpy applied(&session, &ScanSession::scanApplied);
     QSignalSpy analysed(&session, &ScanSession::analysesApplied);
+    double scanMs = 0;
+    double analysedMs = 0;
+    const auto since = [&](double& ms) {
+        return [&] { ms = static_cast<double>(scanClock.nsecsElapsed()) / 1e6; };
+    };
+    QObject::connect(&session, &ScanSession::scanApplied, &session, since(scanMs));
+    QObject::connect(&session, &ScanSession::analysesApplied, &session, since(analysedMs));
     session.scan(QString::fromStdString(scanPath));
     applied.wait(600000);
-    const double scanMs = static_cast<double>(scanClock.nsecsElapsed()) / 1e6;
     if (analysed.isEmpty()) analysed.wait(600000);
     session.waitForIdle(600000);
     const double scanStall = meter.worstMs();
+    const double scanPeak = peakResidentMb();
 
     std::printf("restored=%s restore_ms=%s restore_stall_ms=%s\n", restored ? "yes" : "no",
                 Format::fixed(restoreMs, 1).c_str(), Format::fixed(restoreStall, 1).c_str());
@@ -225,6 +249,11 @@ int main(int argc, char** argv) {
     std::printf("scan_ms=%s size=%lld scan_stall_ms=%s\n", Format::fixed(scanMs, 1).c_str(),
                 static_cast<long long>(session.stack().empty() ? 0 : session.stack().front()->size),
                 Format::fixed(scanStall, 1).c_str());
+    // The scan's start to the last after-scan analysis published, against the scan alone.
+    std::printf("analysed_ms=%s analysed_ratio=%s\n", Format::fixed(analysedMs, 1).c_str(),
+                Format::fixed(scanMs > 0 ? analysedMs / scanMs : 0, 2).c_str());
+    std::printf("scan_peak_mb=%s peak_mb=%s\n", Format::fixed(scanPeak, 1).c_str(),
+                Format::fixed(std::max(peakBeforeScan, scanPeak), 1).c_str());
     std::printf("max_stall_ms=%s\n",
                 Format::fixed(std::max({restoreStall, list.stallMs, scanStall}), 1).c_str());
     ScanSession::setShared(nullptr);

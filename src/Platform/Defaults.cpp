@@ -2,10 +2,16 @@
 #include "Platform/Defaults.hpp"
 
 #include "Engine/Store/AtomicFile.hpp"
-#include "Engine/System/UserDirs.hpp"
+#include "Engine/System/OwnFolders.hpp"
 
-#include <cstdio>
+#include "Platform/FileMoves.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,7 +111,34 @@ bool nestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+std::string keptAsideName(const std::string& file, int index) {
+    return index == 0 ? file + ".bad" : file + ".bad." + std::to_string(index);
+}
+
+bool occupied(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
 } // namespace
+
+bool Defaults::keepAsideCopy(const std::string& file) {
+    int place = 0;
+    while (place < kKeptAsideLimit && occupied(keptAsideName(file, place)))
+        ++place;
+    // All places taken: the oldest copy goes.
+    if (place == kKeptAsideLimit) {
+        place = kKeptAsideLimit - 1;
+        if (::unlink(keptAsideName(file, place).c_str()) != 0 && errno != ENOENT) return false;
+    }
+    // Each newer copy moves one place on, never over another file.
+    for (int i = place; i > 0; --i)
+        if (!FileMoves::renameNoReplace(AT_FDCWD, keptAsideName(file, i - 1).c_str(), AT_FDCWD,
+                                        keptAsideName(file, i).c_str()))
+            return false;
+    return FileMoves::renameNoReplace(AT_FDCWD, file.c_str(), AT_FDCWD,
+                                      keptAsideName(file, 0).c_str());
+}
 
 Defaults::Defaults(std::string filePath)
     : filePath_(std::move(filePath)) {
@@ -116,13 +149,14 @@ Defaults::Defaults(std::string filePath)
 void Defaults::load() {
     AtomicFile::ReadFailure failure = AtomicFile::ReadFailure::missing;
     const auto contents = AtomicFile::read(filePath_, kMaxBytes, &failure);
-    const auto unusable = [this](bool keptUnread) {
-        loadProblem_ = LoadProblem{keptUnread, filePath_};
+    const auto unusable = [this](bool keptUnread, bool notAFile = false) {
+        loadProblem_ = LoadProblem{keptUnread, filePath_, notAFile};
         keepAside_ = !keptUnread;
     };
     if (!contents) {
-        if (failure != AtomicFile::ReadFailure::missing)
-            unusable(failure == AtomicFile::ReadFailure::unreadable);
+        using Failure = AtomicFile::ReadFailure;
+        if (failure != Failure::missing)
+            unusable(failure != Failure::tooLarge, failure == Failure::notAFile);
         return;
     }
     if (nestsDeeperThan(*contents, kMaxNesting)) {
@@ -143,7 +177,7 @@ void Defaults::load() {
 }
 
 std::string Defaults::standardPath() {
-    return UserDirs::configHome() + "/Ostrel/defaults.json";
+    return OwnFolders::config() + "/defaults.json";
 }
 
 Defaults& Defaults::standard() {
@@ -219,10 +253,12 @@ void Defaults::writerLoop() {
         const std::size_t slash = filePath_.rfind('/');
         if (slash != std::string::npos && slash > 0)
             AtomicFile::makeFolders(filePath_.substr(0, slash));
-        // Keep what we could not use rather than write over it.
-        if (keepAside) std::rename(filePath_.c_str(), (filePath_ + ".bad").c_str());
-        AtomicFile::write(filePath_, text);
+        // Keep what we could not use rather than write over it; when it cannot be kept
+        // aside, it stays where it is and the next change tries again.
+        const bool free = !keepAside || keepAsideCopy(filePath_);
+        if (free) AtomicFile::write(filePath_, text);
         lock.lock();
+        if (!free) keepAside_ = true;
         written_ = version;
         done_.notify_all();
     }

@@ -13,16 +13,21 @@
 // once and written whole and atomically after each change. Writes happen on a thread of
 // the store's own, so a caller on the main thread never waits for the disk; changes
 // made in quick succession are written once. A missing file reads as empty. A file
-// that exists but cannot be read reads as empty and is never written over: changes then
-// stay in memory. One that reads but holds no usable defaults (not a JSON object, nested
-// deeper than kMaxNesting, larger than kMaxBytes) reads as empty and is kept aside as
-// "defaults.json.bad" before the first write, so nothing in it is lost. loadProblem()
-// tells either case. Thread-safe.
+// that exists but cannot be read, or something other than a regular file in its place
+// (a FIFO is refused without waiting for a writer), reads as empty and is never written
+// over: changes then stay in memory. One that reads but holds no usable defaults (not a
+// JSON object, nested deeper than kMaxNesting, larger than kMaxBytes) reads as empty and
+// is kept aside as "defaults.json.bad" before the first write, so nothing in it is lost;
+// copies kept aside earlier move on to ".bad.1", ".bad.2", ... (the newest is always
+// ".bad"), and of kKeptAsideLimit copies the oldest goes. loadProblem() tells either
+// case. Thread-safe.
 class Defaults final : public DefaultsStore {
 public:
     // Far above what the application stores (a few kilobytes).
     static constexpr std::size_t kMaxBytes = 16u << 20;
     static constexpr int kMaxNesting = 64;
+    // The most unusable files kept aside, the newest included.
+    static constexpr int kKeptAsideLimit = 5;
 
     explicit Defaults(std::string filePath);
     ~Defaults() override; // writes what is pending
@@ -42,6 +47,9 @@ public:
     void flush();
 
 private:
+    // Renames `file` to its ".bad" name, moving earlier copies on; false when something
+    // would be replaced or could not be moved (then `file` may still be in its place).
+    static bool keepAsideCopy(const std::string& file);
     void load();         // before the writer starts
     void scheduleSave(); // with mutex_ held
     void writerLoop();

@@ -5,34 +5,21 @@
 #include "Engine/System/Shell.hpp"
 #include "Platform/Trash.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <sys/statvfs.h>
 
 namespace DiskSpace {
 
-std::optional<DiskUsage> volumeUsage() {
+std::optional<DiskUsage> volumeUsage(const ReadFigures& read) {
     struct statvfs figures {};
-    if (::statvfs("/", &figures) != 0) return std::nullopt;
-    return usageOf(figures.f_blocks, figures.f_bavail, figures.f_frsize);
+    if (!read || read("/", &figures) != 0) return std::nullopt;
+    return usageOf(figures.f_blocks, figures.f_bfree, figures.f_bavail, figures.f_frsize);
 }
 
-std::optional<DiskUsage> usageOf(std::uint64_t blocks, std::uint64_t available,
-                                 std::uint64_t blockBytes) {
-    const auto bytes = [&](std::uint64_t count) -> std::optional<std::int64_t> {
-        if (blockBytes != 0 && count > static_cast<std::uint64_t>(INT64_MAX) / blockBytes)
-            return std::nullopt;
-        return static_cast<std::int64_t>(count * blockBytes);
-    };
-    const auto total = bytes(blocks);
-    const auto free = bytes(available);
-    if (!total || !free || *total < 1) return std::nullopt;
-    DiskUsage usage;
-    usage.total = *total;
-    usage.free = *free;
-    usage.used = std::max<std::int64_t>(0, *total - *free);
-    usage.usedPercent = static_cast<double>(usage.used) / static_cast<double>(usage.total) * 100;
-    return usage;
+std::optional<DiskUsage> usageOf(std::uint64_t blocks, std::uint64_t freeBlocks,
+                                 std::uint64_t availableBlocks, std::uint64_t blockBytes) {
+    const auto figures = DfOutput::figures(blocks, freeBlocks, availableBlocks, blockBytes);
+    if (!figures) return std::nullopt;
+    return DiskUsage{figures->total, figures->used, figures->available, figures->usedPercent, 0};
 }
 
 DiskUsage parse(const std::string& dfOutput) {

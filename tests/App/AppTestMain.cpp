@@ -2,6 +2,7 @@
 #include "AppTest.hpp"
 
 #include "support/IsolatedHome.hpp"
+#include "support/SettleWorkers.hpp"
 
 #include <QApplication>
 #include <QTest>
@@ -37,5 +38,5 @@ int main(int argc, char** argv) {
         std::unique_ptr<QObject> test(factory());
         failures += QTest::qExec(test.get(), static_cast<int>(args.size()), args.data());
     }
-    return failures == 0 ? 0 : 1;
+    return settleDetachedWorkers(failures == 0 ? 0 : 1);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Platform/Defaults.hpp"
 
+#include "support/FifoTrap.hpp"
 #include "support/TempDir.hpp"
 #include "support/WithoutPrivileges.hpp"
 
@@ -112,6 +113,47 @@ TEST(Defaults, UnusableContentIsKeptAsideAndTold) {
     EXPECT_FALSE(Defaults(dir / "missing.json").loadProblem());
 }
 
+TEST(Defaults, AnEarlierKeptAsideFileIsNeverReplaced) {
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    const auto unusable = [](int run) { return "not json, run " + std::to_string(run); };
+    const auto aside = [&](int place) {
+        return place == 0 ? file + ".bad" : file + ".bad." + std::to_string(place);
+    };
+    const int limit = Defaults::kKeptAsideLimit;
+    for (int run = 0; run < limit + 2; ++run) {
+        Fixture::writeText(file, unusable(run));
+        Defaults defaults(file);
+        defaults.setValue("ostrel.pins", DefaultsStore::StringList{"/x"});
+        defaults.flush();
+        // The newest at ".bad", each earlier one a place further on; past the limit the
+        // oldest go.
+        for (int place = 0; place < limit; ++place) {
+            if (place <= run)
+                EXPECT_EQ(Fixture::readText(aside(place)), unusable(run - place)) << run;
+            else
+                EXPECT_FALSE(Fixture::exists(aside(place))) << run;
+        }
+        EXPECT_FALSE(Fixture::exists(aside(limit)));
+    }
+
+    // When the oldest place cannot be freed, nothing moves and nothing is written over.
+    Fixture::writeText(aside(limit - 1) + "-folder/inside", "x");
+    ASSERT_EQ(::unlink(aside(limit - 1).c_str()), 0);
+    ASSERT_EQ(::rename((aside(limit - 1) + "-folder").c_str(), aside(limit - 1).c_str()), 0);
+    Fixture::writeText(file, "yet another unusable file");
+    {
+        Defaults defaults(file);
+        defaults.setValue("ostrel.pins", DefaultsStore::StringList{"/y"});
+        defaults.flush();
+        EXPECT_EQ(defaults.stringList("ostrel.pins"), (DefaultsStore::StringList{"/y"}));
+    }
+    EXPECT_EQ(Fixture::readText(file), "yet another unusable file");
+    for (int place = 0; place + 1 < limit; ++place)
+        EXPECT_EQ(Fixture::readText(aside(place)), unusable(limit + 1 - place));
+    EXPECT_EQ(Fixture::readText(aside(limit - 1) + "/inside"), "x");
+}
+
 TEST(Defaults, AFileThatCannotBeReadIsNeverReplaced) {
     // As after one run with sudo: the file belongs to root, mode 0600.
     TempDir dir;
@@ -130,6 +172,29 @@ TEST(Defaults, AFileThatCannotBeReadIsNeverReplaced) {
     if (!result) GTEST_SKIP() << "cannot run without privileges here";
     EXPECT_TRUE(*result);
     EXPECT_EQ(Fixture::readText(file), R"({"ostrel.pins":["/mine"]})");
+    EXPECT_FALSE(Fixture::exists(file + ".bad"));
+}
+
+TEST(Defaults, AFifoInTheFilesPlaceIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string file = dir / "defaults.json";
+    const FifoTrap fifo(file);
+    ASSERT_TRUE(fifo.made());
+    {
+        Defaults defaults(file);
+        const auto problem = defaults.loadProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_TRUE(problem->keptUnread);
+        EXPECT_TRUE(problem->notAFile);
+        EXPECT_EQ(problem->path, file);
+        defaults.setValue("ostrel.pins", DefaultsStore::StringList{"/x"});
+        defaults.flush();
+        EXPECT_EQ(defaults.stringList("ostrel.pins"), DefaultsStore::StringList{"/x"});
+    }
+    EXPECT_FALSE(fifo.caughtReader());
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_FALSE(Fixture::exists(file + ".bad"));
 }
 

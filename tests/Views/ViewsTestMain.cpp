@@ -17,6 +17,7 @@
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
 #include "support/SessionTestSeam.hpp"
+#include "support/SettleWorkers.hpp"
 #include "support/TempDir.hpp"
 
 #include <QEventLoop>
@@ -229,6 +230,20 @@ public:
     Q_INVOKABLE bool waitForPolish(QQuickItem* item) const {
         return item && item->window() && QQuickTest::qWaitForPolish(item->window());
     }
+    // Maps a folder holding a folder named `folder` with one file named `file`, and shows
+    // that folder. False when that cannot be done.
+    Q_INVOKABLE bool showNamed(const QString& folder, const QString& file) {
+        const std::string inner = folder.toStdString();
+        Fixture::writeFile(named_ / (inner + "/" + file.toStdString()), 400000);
+        QSignalSpy applied(&session_, &ScanSession::scanApplied);
+        session_.scanPath(named_.path());
+        if (!applied.wait(20000) || session_.stack().empty()) return false;
+        session_.waitForIdle();
+        const NodePtr root = session_.currentNode();
+        for (const DiskNode& child : root->children)
+            if (child.name == inner) session_.open(NodeRef(nodeIn(root, child)));
+        return session_.stack().size() == 2;
+    }
     Q_INVOKABLE qint64 lastTrashedCount() const {
         return static_cast<qint64>(session_.lastTrashedItems().size());
     }
@@ -284,6 +299,7 @@ private:
     AccessDouble& access_;
     TempDir files_;
     TempDir map_;
+    TempDir named_;
     int trashed_ = 0;
 };
 
@@ -338,6 +354,7 @@ public slots:
         reclaim_.reset();
         ai_.reset();
         ocr_.reset();
+        awaitDetachedWorkers();
     }
 
 private:

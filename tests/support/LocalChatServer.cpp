@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 QString LocalChatServer::Received::userContent() const {
     return json()["messages"].toArray().at(1).toObject()["content"].toString();
@@ -82,12 +83,39 @@ void LocalChatServer::send(Pending& pending) {
     if (pending.answered || pending.answer.silent || !pending.socket) return;
     pending.answered = true;
     const Answer& answer = pending.answer;
+    if (answer.trickleMs > 0 || answer.endless) return stream(pending.socket, answer);
     QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n" +
                           "Content-Type: application/json\r\nContent-Length: " +
                           QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n" +
                           answer.headers + "\r\n" + answer.body;
     pending.socket->write(response);
     pending.socket->disconnectFromHost();
+}
+
+void LocalChatServer::stream(QTcpSocket* socket, const Answer& answer) {
+    // No length: the body runs until the connection closes, which the server never does.
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+    ++streams_;
+    connect(socket, &QTcpSocket::disconnected, this, [this] { --streams_; });
+    const auto sendMore = [this, socket, endless = answer.endless] {
+        if (socket->state() != QAbstractSocket::ConnectedState) return;
+        // Enough to keep the client busy, never more than a few chunks in our buffer.
+        static const QByteArray chunk(256 * 1024, ' ');
+        if (!endless) {
+            streamedBytes += socket->write(" ");
+        } else {
+            while (socket->bytesToWrite() < 4 * chunk.size())
+                streamedBytes += socket->write(chunk);
+        }
+    };
+    if (answer.endless) {
+        connect(socket, &QTcpSocket::bytesWritten, socket, sendMore);
+        sendMore();
+    } else {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, sendMore);
+        timer->start(answer.trickleMs);
+    }
 }
 
 bool LocalChatServer::waitForRequests(int count, int timeoutMs) {

@@ -35,6 +35,10 @@ public:
         QByteArray body;
         QByteArray headers;  // extra header lines, each ending in "\r\n"
         bool silent = false; // never answers
+        // After a 200's head, a body that never ends: one byte every `trickleMs`, or,
+        // with `endless`, as fast as the client takes it. Until the client hangs up.
+        int trickleMs = 0;
+        bool endless = false;
     };
 
     LocalChatServer();
@@ -53,9 +57,12 @@ public:
     void release(int index);
     // Waits (processing events) until `count` requests have arrived.
     bool waitForRequests(int count, int timeoutMs = 10000);
+    // Whether a never-ending body is still being sent (its client has not hung up).
+    bool isStreaming() const { return streams_ > 0; }
 
     QList<Received> received;
     int connections = 0;
+    qint64 streamedBytes = 0; // of never-ending bodies
 
 signals:
     void requestArrived();
@@ -69,10 +76,12 @@ private:
     };
     void readFrom(QTcpSocket* socket);
     void send(Pending& pending);
+    void stream(QTcpSocket* socket, const Answer& answer);
 
     QTcpServer* server_;
     std::deque<Answer> answers_;
     bool holding_ = false;
     QMap<QTcpSocket*, QByteArray> buffers_;
     QList<Pending> pending_; // one per received request, by arrival
+    int streams_ = 0;
 };

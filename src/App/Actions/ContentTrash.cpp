@@ -33,8 +33,8 @@ void ContentTrash::trash(const NodeRef& node) {
         session_.resetMenuNode();
         return;
     }
-    // The record is dropped on purpose: this move is not one "Put Back" restores.
-    Trash::moveRecording(node->path);
+    // Not a batch "Put Back" restores, but the lists drop the item all the same.
+    if (const auto item = Trash::moveRecording(node->path)) session_.noteMoved({*item});
     session_.resetMenuNode();
     session_.rescan();
 }
@@ -43,7 +43,7 @@ void ContentTrash::moveProtected() {
     const NodePtr node = session_.criticalWarningNode();
     if (!node) return;
     session_.resetCriticalWarning();
-    Trash::moveRecording(node->path);
+    if (const auto item = Trash::moveRecording(node->path)) session_.noteMoved({*item});
     session_.rescan();
 }
 

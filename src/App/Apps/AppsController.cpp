@@ -21,8 +21,8 @@ AppsConfig withDefaults(AppsConfig config) {
     if (!config.listApps)
         config.listApps = [] { return AppEngine::listApps(AppEngine::kPaneLimit); };
     if (!config.leftovers)
-        config.leftovers = [](const AppRecord& app) {
-            return AppEngine::leftovers(app, AppSources::fromEnvironment());
+        config.leftovers = [](const AppRecord& app, const std::vector<AppRecord>& listed) {
+            return AppEngine::leftovers(app, listed, AppSources::fromEnvironment());
         };
     return config;
 }
@@ -84,12 +84,13 @@ void AppsController::selectApp(const QString& path) {
     const auto it = std::find_if(apps_.begin(), apps_.end(),
                                  [&](const AppRecord& app) { return app.path == chosen; });
     if (it == apps_.end()) return;
-    work_.run([this, find = config_.leftovers, app = *it]() -> std::function<void()> {
-        auto found = std::make_shared<Leftovers>(find(app));
-        return [this, found, path = app.path] {
-            if (selectedPath_ == path) setLeftovers(std::move(*found));
-        };
-    });
+    work_.run(
+        [this, find = config_.leftovers, app = *it, listed = apps_]() -> std::function<void()> {
+            auto found = std::make_shared<Leftovers>(find(app, listed));
+            return [this, found, path = app.path] {
+                if (selectedPath_ == path) setLeftovers(std::move(*found));
+            };
+        });
 }
 
 void AppsController::trashApp() {

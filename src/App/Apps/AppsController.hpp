@@ -16,7 +16,8 @@
 // What the uninstaller pane is built with; empty fields take the application's own.
 struct AppsConfig {
     std::function<std::vector<AppRecord>()> listApps; // AppEngine::listApps(250)
-    std::function<Leftovers(const AppRecord&)> leftovers;
+    // AppEngine::leftovers of the record among the applications listed
+    std::function<Leftovers(const AppRecord&, const std::vector<AppRecord>&)> leftovers;
 };
 
 // The state of one uninstaller pane: the applications, the filter and the duplicate

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -39,10 +40,16 @@ bool isHttpAnswer(const QNetworkReply& reply) {
             error <= QNetworkReply::UnknownServerError);
 }
 
-OstrelAIClient::Outcome transportFailure(const QNetworkReply& reply) {
-    // The client never aborts a request it still answers for: a cancel is the time-out.
-    const bool timedOut = reply.error() == QNetworkReply::OperationCanceledError ||
-                          reply.error() == QNetworkReply::TimeoutError;
+// Why the client itself ended a transfer.
+enum class Stop { none, timedOut, tooLarge };
+
+OstrelAIClient::Outcome transportFailure(const QNetworkReply& reply, Stop stop) {
+    if (stop == Stop::tooLarge)
+        return {false,
+                QStringLiteral("The assistant's reply was larger than %1 MiB and was not read.")
+                    .arg(OstrelAI::kMaxReplyBytes / (1024 * 1024)),
+                toQString(OstrelAI::kDomain), OstrelAI::kReplyTooLargeCode};
+    const bool timedOut = stop == Stop::timedOut || reply.error() == QNetworkReply::TimeoutError;
     return {false, timedOut ? QStringLiteral("The request timed out.") : reply.errorString(),
             QStringLiteral("QtNetwork"), static_cast<int>(reply.error())};
 }
@@ -119,7 +126,6 @@ void OstrelAIClient::complete(const QString& prompt, const QString& context, con
     QNetworkRequest outgoing(url);
     for (const auto& [name, value] : request.headers)
         outgoing.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    outgoing.setTransferTimeout(timeoutMs_);
     // Following a redirect would hand the key to wherever it points, over any scheme.
     outgoing.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::ManualRedirectPolicy);
@@ -129,11 +135,34 @@ void OstrelAIClient::complete(const QString& prompt, const QString& context, con
                                           QByteArray::fromStdString(request.body));
     // Owned by the receiver, so closing the panel abandons the transfer.
     reply->setParent(receiver);
-    connect(reply, &QNetworkReply::finished, receiver, [reply, done = std::move(done)] {
+    struct Reading {
+        QByteArray body;
+        Stop stop = Stop::none;
+    };
+    const auto reading = std::make_shared<Reading>();
+    const auto stop = [reply, reading](Stop why) {
+        if (reading->stop != Stop::none || reply->isFinished()) return;
+        reading->stop = why;
+        reading->body.clear();
+        reply->abort();
+    };
+    // Counted from the send: a server that trickles a byte at a time still runs out.
+    QTimer::singleShot(timeoutMs_, reply, [stop] { stop(Stop::timedOut); });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, reading, stop] {
+        if (reading->stop != Stop::none) return;
+        reading->body += reply->read(OstrelAI::kMaxReplyBytes + 1 - reading->body.size());
+        if (reading->body.size() > OstrelAI::kMaxReplyBytes) stop(Stop::tooLarge);
+    });
+    connect(reply, &QNetworkReply::finished, receiver, [reply, reading, done = std::move(done)] {
         reply->deleteLater();
-        if (!isHttpAnswer(*reply)) return done(transportFailure(*reply));
+        if (reading->stop == Stop::none) {
+            reading->body += reply->read(OstrelAI::kMaxReplyBytes + 1 - reading->body.size());
+            if (reading->body.size() > OstrelAI::kMaxReplyBytes) reading->stop = Stop::tooLarge;
+        }
+        if (reading->stop != Stop::none || !isHttpAnswer(*reply))
+            return done(transportFailure(*reply, reading->stop));
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const auto parsed = OstrelAI::parseReply(status, reply->readAll().toStdString());
+        const auto parsed = OstrelAI::parseReply(status, reading->body.toStdString());
         if (const auto* error = std::get_if<OstrelAI::Error>(&parsed))
             return done(outcomeOf(*error));
         done({true, toQString(std::get<std::string>(parsed)), {}, 0});

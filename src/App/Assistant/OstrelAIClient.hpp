@@ -28,7 +28,8 @@ public:
         bool ok = false;
         QString text;   // the answer, or the failure's description
         QString domain; // of a failure: "OstrelAI", "JSON" or "QtNetwork"
-        int code = 0;   // of a failure: the HTTP status, 1 for the key, 2 for the address
+        int code = 0;   // of a failure: the HTTP status, 1 for the key, 2 for the address,
+                        // 3 for a reply too large
     };
 
     explicit OstrelAIClient(DefaultsStore& defaults, QObject* parent = nullptr);
@@ -43,13 +44,15 @@ public:
     static std::variant<QUrl, OstrelAI::Error> endpoint(const std::string& base);
     static std::variant<QUrl, OstrelAI::Error> endpoint(const DefaultsStore& defaults);
 
-    // A transfer silent for this long fails (45 s unless set).
+    // A request not answered in full this long after it was sent fails, however the
+    // bytes trickle in (OstrelAI::kTimeoutMs unless set).
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
     // Asks `prompt` with the scan `context` and the user's `key`. `done` runs once, on a
     // later turn of the main loop, unless `receiver` is destroyed first, which also
     // abandons the request. A key that cannot be sent or an unusable address fails before
-    // anything leaves the machine.
+    // anything leaves the machine. The reply is read as it comes and the transfer is
+    // aborted once it grows past OstrelAI::kMaxReplyBytes or the time-out passes.
     void complete(const QString& prompt, const QString& context, const QString& key,
                   QObject* receiver, std::function<void(Outcome)> done);
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "App/Preview/PreviewLoader.hpp"
 
+#include "App/Preview/RasterImage.hpp"
 #include "App/Session/QtConvert.hpp"
 #include "Engine/System/PathResolve.hpp"
 #include "Engine/Tree/Format.hpp"
 
 #include <QDateTime>
-#include <QFile>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <cerrno>
 #include <dirent.h>
@@ -93,24 +92,6 @@ QByteArray withoutCutSequence(QByteArray head) {
     return head;
 }
 
-QImage decodeImage(int fd, QSize bounds) {
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) return {};
-    const QSize natural = reader.size();
-    if (natural.isValid() && bounds.isValid() &&
-        (natural.width() > bounds.width() || natural.height() > bounds.height()))
-        reader.setScaledSize(natural.scaled(bounds, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (!image.isNull() && bounds.isValid() &&
-        (image.width() > bounds.width() || image.height() > bounds.height()))
-        image = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
-}
-
 void previewFile(const std::string& path, const struct statx& info, QSize bounds,
                  PreviewData& data) {
     data.face = PreviewData::Face::info;
@@ -131,7 +112,7 @@ void previewFile(const std::string& path, const struct statx& info, QSize bounds
     data.typeText = QMimeDatabase().mimeTypeForFileNameAndData(data.name, head).comment();
     if (!data.typeText.isEmpty()) data.typeText[0] = data.typeText[0].toUpper();
     if (static_cast<qint64>(info.stx_size) <= imageFileLimit) {
-        data.image = decodeImage(fd, bounds);
+        data.image = RasterImage::decode(fd, imagePixelLimit, bounds, true).image;
         if (!data.image.isNull()) {
             data.face = PreviewData::Face::image;
             return;

@@ -23,13 +23,19 @@ struct PreviewData {
 // Reads a preview, bounded whatever the item: the path is looked at with statx first
 // (a link is previewed as its target); only regular files are ever opened (without
 // blocking, and checked to be the file looked at), never FIFOs, sockets or devices;
-// a text shows its first 64 KiB, an image is decoded to fit `imageBounds`, a folder
-// shows its name and item count, anything else its type, size and dates. Any thread.
+// a text shows its first 64 KiB; a raster image (RasterImage: never an SVG, which shows
+// as its text) is decoded while scaled to fit `imageBounds`; a folder shows its name and
+// item count, anything else its type, size and dates. Any thread.
 namespace PreviewLoader {
 
 inline constexpr qsizetype textLimit = 64 * 1024;
 // Larger files are not decoded as images.
 inline constexpr qint64 imageFileLimit = 256LL * 1024 * 1024;
+// Images of more pixels, as their header says, show their type card: beyond all but the
+// largest cameras', and seconds of work even where the decoder can scale while reading
+// (JPEG). Qt by default allocates at most 128 MB for an image it decodes whole, about 32
+// megapixels.
+inline constexpr qint64 imagePixelLimit = 64LL * 1024 * 1024;
 
 PreviewData load(const std::string& path, QSize imageBounds);
 

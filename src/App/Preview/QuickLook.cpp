@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "App/Preview/QuickLook.hpp"
 
+#include "App/Session/DetachedWorkers.hpp"
 #include "App/Session/MainThreadPost.hpp"
 #include "App/Session/NodeRef.hpp"
 #include "App/Session/QtConvert.hpp"
@@ -9,15 +10,17 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 
-QuickLook::QuickLook(QObject* parent)
+QuickLook::QuickLook(QObject* parent, Loader loader)
     : QObject(parent)
-    , post_(std::make_shared<MainThreadPost>(this)) {
-    pool_.setMaxThreadCount(2);
-}
+    , loader_(loader ? std::move(loader) : Loader(&PreviewLoader::load))
+    , post_(std::make_shared<MainThreadPost>(this))
+    // Only the latest show() waits: an older one would be dropped when it ended.
+    , reads_(std::make_unique<DetachedWorkers>(1, kMaxReads)) {}
 
+// Never waits: a read under way finishes on its own and its result goes nowhere.
 QuickLook::~QuickLook() {
     post_->close();
-    pool_.waitForDone();
+    reads_->close();
 }
 
 QuickLook& QuickLook::shared() {
@@ -44,9 +47,8 @@ void QuickLook::show(const std::string& path) {
     preview_.name = toQString(PathResolve::lastComponent(path));
     emit previewChanged();
     const QSize bounds = imageBounds_;
-    auto post = post_;
-    pool_.start([this, post, path, bounds, generation] {
-        auto data = std::make_shared<PreviewData>(PreviewLoader::load(path, bounds));
+    reads_->push([this, post = post_, load = loader_, path, bounds, generation] {
+        auto data = std::make_shared<PreviewData>(load(path, bounds));
         post->post([this, data, generation] {
             if (generation != generation_) return;
             preview_ = std::move(*data);

@@ -7,20 +7,24 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+class DetachedWorkers;
 class MainThreadPost;
 
 // The one source of the preview window: it remembers the last path shown and publishes
 // its preview, which is read on a worker (PreviewLoader) so the main thread never waits
 // on the file. Every show() previews its own path, also while the window is open; of
-// overlapping reads the latest show() wins. The window (QuickLookWindow in the views)
-// follows `open` and comes to the front on raiseRequested().
+// overlapping reads the latest show() wins, and a read not yet begun when a newer show()
+// comes is dropped. The window (QuickLookWindow in the views) follows `open` and comes to
+// the front on raiseRequested(). Reads run on threads no one waits for: destroying the
+// object (quitting) abandons a read stuck on a hung file system, and its result is
+// dropped.
 //
 // QML (singleton `QuickLook`): QuickLook.show(node) or QuickLook.show(path), like
 // NodeActions.quickLook. Main thread only.
@@ -46,9 +50,14 @@ class QuickLook : public QObject {
     Q_PROPERTY(QSize imageBounds READ imageBounds WRITE setImageBounds NOTIFY imageBoundsChanged)
 
 public:
+    // Reads the preview of a path; PreviewLoader::load unless a test gives another.
+    using Loader = std::function<PreviewData(const std::string& path, QSize imageBounds)>;
+    // At most this many reads at once; further ones wait for a free thread.
+    static constexpr int kMaxReads = 2;
+
     // Not default-constructible on purpose: QML then takes the shared instance from
     // create() instead of making one of its own that NodeActions never shows.
-    explicit QuickLook(QObject* parent);
+    explicit QuickLook(QObject* parent, Loader loader = {});
     ~QuickLook() override;
 
     // The process-wide instance, made on first use and kept for the life of the process.
@@ -101,6 +110,7 @@ private:
     PreviewData preview_;
     QSize imageBounds_{1440, 1080};
     std::int64_t generation_ = 0;
-    QThreadPool pool_;
+    Loader loader_;
     std::shared_ptr<MainThreadPost> post_;
+    std::unique_ptr<DetachedWorkers> reads_;
 };

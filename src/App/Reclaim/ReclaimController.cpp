@@ -4,8 +4,9 @@
 #include "App/Session/QtConvert.hpp"
 #include "App/Session/ScanSession.hpp"
 #include "App/Session/SessionServices.hpp"
+#include "Engine/Reclaim/PlaceSize.hpp"
 #include "Engine/Reclaim/ReclaimEngine.hpp"
-#include "Engine/System/Shell.hpp"
+#include "Engine/Scan/DirReader.hpp"
 #include "Engine/System/UserDirs.hpp"
 #include "Engine/Tree/Format.hpp"
 #include "Platform/Trash.hpp"
@@ -14,6 +15,8 @@
 #include <QDeadlineTimer>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +25,11 @@ constexpr int kThinMessageCharacters = 180;
 ReclaimConfig withDefaults(ReclaimConfig config) {
     if (!config.session) config.session = ScanSession::create(nullptr, nullptr);
     if (!config.probe)
-        config.probe = [] { return ReclaimEngine::probe(ReclaimPlaces::user(), &Shell::duBytes); };
+        config.probe = [] {
+            return ReclaimEngine::probe(ReclaimPlaces::user(), [](const std::string& path) {
+                return PlaceSize::allocatedBytes(path);
+            });
+        };
     if (!config.largeOld)
         config.largeOld = [] { return BigWinsEngine::largeOld(UserDirs::home()); };
     if (!config.snapshots) config.snapshots = [] { return BigWinsEngine::localSnapshotCount(); };
@@ -32,6 +39,42 @@ ReclaimConfig withDefaults(ReclaimConfig config) {
 
 QString bytesText(std::int64_t bytes) {
     return toQString(Format::bytes(bytes));
+}
+
+// Whether `path` is a folder (not a link to one) that holds nothing. Anything that cannot
+// be read counts as not empty.
+bool isEmptyFolder(const std::string& path) {
+    const int fd = DirReader::openAt(AT_FDCWD, path.c_str());
+    if (fd < 0) return false;
+    std::vector<char> buffer(DirReader::kBatchBytes);
+    bool empty = true;
+    while (empty) {
+        const long bytes = DirReader::readBatch(fd, buffer.data(), buffer.size());
+        if (bytes <= 0) {
+            empty = bytes == 0;
+            break;
+        }
+        DirReader::forEachEntry(buffer.data(), bytes,
+                                [&](const DirReader::Entry&) { empty = false; });
+    }
+    ::close(fd);
+    return empty;
+}
+
+// Moves `paths` in order; one of `mustBeEmpty` only while it is still an empty folder,
+// checked just before its move, since it was listed for having nothing in it.
+Trash::MoveResult moveEach(const std::vector<std::string>& paths,
+                           const std::set<std::string>& mustBeEmpty) {
+    Trash::MoveResult result;
+    for (const std::string& path : paths) {
+        std::optional<TrashedItem> item;
+        if (!mustBeEmpty.count(path) || isEmptyFolder(path)) item = Trash::moveRecording(path);
+        if (item)
+            result.items.push_back(std::move(*item));
+        else
+            result.errors.push_back(path);
+    }
+    return result;
 }
 
 // The first `count` characters as a reader counts them (whole grapheme clusters).
@@ -61,11 +104,15 @@ ReclaimController::ReclaimController(ReclaimConfig config, QObject* parent)
     connect(&session_, &ScanSession::emptyingTrashChanged, this,
             &ReclaimController::emptyingChanged);
     connect(&session_, &ScanSession::trashEmptied, this, &ReclaimController::trashEmptied);
+    connect(&session_, &ScanSession::withheldChanged, this, &ReclaimController::dropWithheld);
+    // What came back is listed again only once measured again.
+    connect(&session_, &ScanSession::trashPutBack, this, &ReclaimController::reloadAfterChange);
     rebuildRows();
 }
 
 ReclaimController::~ReclaimController() {
     work_.close();
+    disconnect(&session_, nullptr, this, nullptr); // the record below must not call back
     // A list closed while its move runs still leaves that batch to put back.
     if (moveResult_.valid()) {
         const std::vector<TrashedItem>& moved = moveResult_.get().items;
@@ -99,11 +146,19 @@ void ReclaimController::applyLoad(std::uint64_t number, ReclaimLists lists) {
     if (number < loadShown_ || number <= staleBefore_) return;
     loadShown_ = number;
     lists_ = std::move(lists);
+    dropWithheld();
+    setLoading(false);
+}
+
+void ReclaimController::dropWithheld() {
+    const WithheldPaths& withheld = session_.withheld();
+    lists_.probes = withheld.without(lists_.probes);
+    lists_.treeWins = withheld.without(lists_.treeWins);
+    lists_.largeOld = withheld.without(lists_.largeOld);
     setPickedPaths(picked_);
     rebuildRows();
     emit listsChanged();
     emit totalsChanged();
-    setLoading(false);
 }
 
 void ReclaimController::reloadAfterChange() {
@@ -117,14 +172,19 @@ void ReclaimController::rebuildRows() {
 
 // ---------------------------------------------------------------- totals and picks
 
-std::vector<ReclaimSelection::Candidate> ReclaimController::candidates() const {
-    std::vector<ReclaimSelection::Candidate> all;
+std::vector<ReclaimSelection::Candidate> ReclaimController::measuredCandidates() const {
+    std::vector<ReclaimSelection::Candidate> measured;
     for (const ReclaimItem& item : lists_.probes)
-        all.push_back({item.path, item.bytes});
+        measured.push_back({item.path, item.bytes});
     for (const TreeWin& win : lists_.treeWins)
-        all.push_back({win.path, win.bytes});
+        measured.push_back({win.path, win.bytes});
     for (const LargeOldFile& file : lists_.largeOld)
-        all.push_back({file.path, file.bytes});
+        measured.push_back({file.path, file.bytes});
+    return measured;
+}
+
+std::vector<ReclaimSelection::Candidate> ReclaimController::candidates() const {
+    std::vector<ReclaimSelection::Candidate> all = measuredCandidates();
     for (const NodePtr& folder : session_.emptyFolderNodes())
         all.push_back({folder->path, folder->size});
     return all;
@@ -144,14 +204,7 @@ std::set<std::string> ReclaimController::pickable() const {
 }
 
 qint64 ReclaimController::totalBytes() const {
-    std::vector<ReclaimSelection::Candidate> measured;
-    for (const ReclaimItem& item : lists_.probes)
-        measured.push_back({item.path, item.bytes});
-    for (const TreeWin& win : lists_.treeWins)
-        measured.push_back({win.path, win.bytes});
-    for (const LargeOldFile& file : lists_.largeOld)
-        measured.push_back({file.path, file.bytes});
-    return ReclaimSelection::countedBytes(measured);
+    return ReclaimSelection::countedBytes(measuredCandidates());
 }
 
 qint64 ReclaimController::selectedBytes() const {
@@ -212,10 +265,17 @@ void ReclaimController::trashSelected() {
     for (ReclaimSelection::Candidate& candidate : candidates())
         if (std::binary_search(paths.begin(), paths.end(), candidate.path))
             sizes.push_back(std::move(candidate));
+    // A folder listed only as empty moves only while it still is.
+    std::set<std::string> mustBeEmpty;
+    for (const NodePtr& folder : session_.emptyFolderNodes())
+        if (std::binary_search(paths.begin(), paths.end(), folder->path))
+            mustBeEmpty.insert(folder->path);
+    for (const ReclaimSelection::Candidate& other : measuredCandidates())
+        mustBeEmpty.erase(other.path);
     setPickedPaths({});
     setMoving(true);
     auto move = std::make_shared<std::packaged_task<Trash::MoveResult()>>(
-        [paths] { return Trash::moveManyRecording(paths); });
+        [paths, mustBeEmpty] { return moveEach(paths, mustBeEmpty); });
     moveResult_ = move->get_future().share();
     work_.run([this, move, result = moveResult_, sizes]() -> std::function<void()> {
         (*move)();
@@ -229,7 +289,10 @@ void ReclaimController::trashSelected() {
 void ReclaimController::afterMove(const std::vector<TrashedItem>& moved, std::size_t failed,
                                   const std::vector<ReclaimSelection::Candidate>& sizes) {
     setMoving(false);
-    // Nothing moved leaves the earlier batch to put back and the earlier message.
+    // Each move replaces both banners, so no earlier result reads as this one's. Nothing
+    // moved leaves the earlier batch to put back.
+    setLastFreed({});
+    setError({});
     if (!moved.empty()) {
         session_.setLastTrashed(moved);
         std::set<std::string> originals;

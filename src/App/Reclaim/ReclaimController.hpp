@@ -25,7 +25,7 @@ class ScanSession;
 struct ReclaimConfig {
     ScanSession* session = nullptr;                      // the shared session
     std::function<std::vector<ReclaimItem>()> probe;     // the catalogue under the user's
-                                                         // folders, measured with du
+                                                         // folders (PlaceSize)
     std::function<std::vector<LargeOldFile>()> largeOld; // BigWinsEngine::largeOld(home)
     std::function<std::int64_t()> snapshots;             // BigWinsEngine::localSnapshotCount
     // Thins local snapshots and returns what the tool printed; this platform has none to
@@ -84,8 +84,10 @@ public:
     // listed cannot be ticked.
     Q_INVOKABLE void setPicked(const QString& key, bool picked);
     // Moves the outermost ticked paths to the Trash, off the main thread. Those moved
-    // become the session's `lastTrashed` and the success banner; failures the error
-    // banner. Nothing moved keeps the earlier `lastTrashed` and success banner.
+    // become the session's `lastTrashed` and the success banner, failures the error
+    // banner; both banners are this move's alone. Nothing moved keeps the earlier
+    // `lastTrashed`. A folder listed only among the empty folders moves only when it is
+    // still an empty folder just before its move; otherwise it counts as not moved.
     Q_INVOKABLE void trashSelected();
     // Empties the Trash for good through the session's one emptying (ScanSession::
     // emptyTrash); ask the user first. Says whether it worked when the run is back.
@@ -131,6 +133,9 @@ signals:
 
 private:
     void applyLoad(std::uint64_t number, ReclaimLists lists);
+    // Leaves out what the session withholds: Mervane's own folders and what was moved to
+    // the Trash since the map's scan.
+    void dropWithheld();
     void afterMove(const std::vector<TrashedItem>& moved, std::size_t failed,
                    const std::vector<ReclaimSelection::Candidate>& sizes);
     // Any emptying of the Trash (this list's or the sidebar's) changes the Trash row.
@@ -148,6 +153,8 @@ private:
     // Every listed candidate with its size, in list order (cache places, build-artefact
     // folders, large files, all empty folders).
     std::vector<ReclaimSelection::Candidate> candidates() const;
+    // The same without the empty folders: what the total counts.
+    std::vector<ReclaimSelection::Candidate> measuredCandidates() const;
 
     ReclaimConfig config_;
     ScanSession& session_;

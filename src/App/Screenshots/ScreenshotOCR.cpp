@@ -2,6 +2,7 @@
 #include "App/Screenshots/ScreenshotOCR.hpp"
 
 #include "App/Screenshots/TextRecognizer.hpp"
+#include "App/Session/DetachedWorkers.hpp"
 #include "App/Session/QtConvert.hpp"
 #include "Engine/Screenshots/ScreenshotFolders.hpp"
 #include "Engine/Screenshots/ScreenshotNaming.hpp"
@@ -18,12 +19,16 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kMaxPending = 12;
+// Each watched folder waits for one listing at most; no more folders than this are watched.
+constexpr std::size_t kMaxListingsWaiting = 8;
 constexpr int kMaxRenameAttempts = 1000;
 
 ScreenshotOCR* gShared = nullptr;
@@ -46,44 +51,60 @@ std::string failureText(int error) {
     }
 }
 
-// The names in `folder` that may be screenshots: a screenshot prefix, and a regular file
-// (through a link too). Folders, FIFOs and devices never become jobs.
+// The names in `folder` that may be screenshots, oldest first: a screenshot prefix, and
+// a regular file (through a link too). Folders, FIFOs and devices never become jobs.
 std::vector<std::string> listCandidates(const std::string& folder) {
-    std::vector<std::string> names;
+    std::vector<std::tuple<std::int64_t, long, std::string>> found; // modified, name
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return names;
+    if (!dir) return {};
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || !ScreenshotNaming::isScreenshotName(name)) continue;
         struct stat info {};
         if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
-            names.push_back(name);
+            found.emplace_back(info.st_mtim.tv_sec, info.st_mtim.tv_nsec, name);
     }
     ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    names.reserve(found.size());
+    for (auto& [seconds, nanoseconds, name] : found)
+        names.push_back(std::move(name));
     return names;
 }
 
 } // namespace
 
+struct ScreenshotOCR::ListingsWanted {
+    std::mutex lock;
+    std::set<std::string> folders;
+};
+
 ScreenshotOCR::ScreenshotOCR(ScreenshotOCRConfig config, QObject* parent)
     : QObject(parent)
     , config_(std::move(config))
     , defaults_(config_.defaults ? *config_.defaults : Defaults::standard())
-    , post_(std::make_shared<MainThreadPost>(this)) {
-    if (!config_.recognize) config_.recognize = &ScreenshotOCR::ocr;
-    if (!config_.frontApplication) config_.frontApplication = &FrontApplication::name;
-    listPool_.setMaxThreadCount(1);
-    recognizePool_.setMaxThreadCount(2);
+    , post_(std::make_shared<MainThreadPost>(this))
+    , listingsWanted_(std::make_shared<ListingsWanted>())
+    , listings_(std::make_unique<DetachedWorkers>(kMaxListingsWaiting, 1))
     // Background work the user is not waiting on.
-    recognizePool_.setThreadPriority(QThread::LowPriority);
+    , recognitions_(std::make_unique<DetachedWorkers>(kMaxWaiting, kMaxReading, true)) {
+    if (!config_.recognize)
+        config_.recognize = [cancel = cancel_](const std::string& path) {
+            return TextRecognizer::recognize(path, {TextRecognizer::kTimeLimitMs, cancel.get()});
+        };
+    if (!config_.frontApplication) config_.frontApplication = &FrontApplication::name;
     watch_.onChange = [this](const std::string& folder) { scanFolder(folder); };
     watch_.onLost = [this] { stop(); };
 }
 
+// Never waits: the recognitions under way stop at their next word, the listings when
+// their folder is read, and what they find goes nowhere.
 ScreenshotOCR::~ScreenshotOCR() {
     post_->close();
-    listPool_.waitForDone();
-    recognizePool_.waitForDone();
+    *cancel_ = true;
+    listings_->close();
+    recognitions_->close();
     if (gShared == this) gShared = nullptr;
 }
 
@@ -122,7 +143,16 @@ void ScreenshotOCR::start() {
 void ScreenshotOCR::stop() {
     watch_.stop();
     ++generation_;
+    dropWaiting();
     setWatching(false);
+}
+
+void ScreenshotOCR::dropWaiting() {
+    {
+        std::lock_guard guard(listingsWanted_->lock);
+        listingsWanted_->folders.clear();
+    }
+    inFlight_ -= static_cast<int>(listings_->clear() + recognitions_->clear());
 }
 
 void ScreenshotOCR::setWatching(bool value) {
@@ -132,14 +162,25 @@ void ScreenshotOCR::setWatching(bool value) {
 }
 
 void ScreenshotOCR::scanFolder(const std::string& folder) {
+    {
+        // A listing not yet begun will see what this change brought.
+        std::lock_guard guard(listingsWanted_->lock);
+        if (!listingsWanted_->folders.insert(folder).second) return;
+    }
     ++inFlight_;
-    listPool_.start([this, post = post_, folder, generation = generation_] {
+    const auto job = [this, post = post_, wanted = listingsWanted_, folder,
+                      generation = generation_] {
+        {
+            std::lock_guard guard(wanted->lock);
+            wanted->folders.erase(folder);
+        }
         std::vector<std::string> names = listCandidates(folder);
         post->post([this, folder, names = std::move(names), generation] {
             --inFlight_;
             takeListing(folder, names, generation);
         });
-    });
+    };
+    inFlight_ -= static_cast<int>(listings_->push(job));
 }
 
 void ScreenshotOCR::takeListing(const std::string& folder, const std::vector<std::string>& names,
@@ -147,31 +188,34 @@ void ScreenshotOCR::takeListing(const std::string& folder, const std::vector<std
     // Learn first of files created since the listing began, so none is read half written.
     if (generation == generation_) watch_.drain();
     if (generation != generation_) return;
+    std::vector<std::function<void()>> jobs;
     for (const std::string& name : names) {
         const std::string path = (folder == "/" ? "" : folder) + "/" + name;
         if (seen_.contains(path) || watch_.isBeingWritten(folder, name)) continue;
         seen_.insert(path);
-        recognize(path);
+        jobs.push_back(recognition(path));
     }
+    // Oldest first, in one batch: the newest are read first, and what does not fit in
+    // the queue is the oldest.
+    inFlight_ += static_cast<int>(jobs.size());
+    if (!jobs.empty()) inFlight_ -= static_cast<int>(recognitions_->push(std::move(jobs)));
 }
 
-void ScreenshotOCR::recognize(const std::string& path) {
-    ++inFlight_;
-    recognizePool_.start(
-        [this, post = post_, path, read = config_.recognize, front = config_.frontApplication] {
-            const std::string text = read(path);
-            const std::string app = front();
-            OCRJob job{path,
-                       path,
-                       PathResolve::lastComponent(path),
-                       ScreenshotNaming::jobText(text),
-                       ScreenshotNaming::suggestedName(text, app),
-                       app};
-            post->post([this, job = std::move(job)]() mutable {
-                --inFlight_;
-                addJob(std::move(job));
-            });
+std::function<void()> ScreenshotOCR::recognition(const std::string& path) {
+    return [this, post = post_, path, read = config_.recognize, front = config_.frontApplication] {
+        const std::string text = read(path);
+        const std::string app = front();
+        OCRJob job{path,
+                   path,
+                   PathResolve::lastComponent(path),
+                   ScreenshotNaming::jobText(text),
+                   ScreenshotNaming::suggestedName(text, app),
+                   app};
+        post->post([this, job = std::move(job)]() mutable {
+            --inFlight_;
+            addJob(std::move(job));
         });
+    };
 }
 
 void ScreenshotOCR::addJob(OCRJob job) {

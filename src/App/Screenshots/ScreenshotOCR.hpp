@@ -7,9 +7,9 @@
 #include "Engine/Store/DefaultsStore.hpp"
 
 #include <QObject>
-#include <QThreadPool>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,12 +19,15 @@
 #include <string_view>
 #include <vector>
 
+class DetachedWorkers;
+
 // What the watcher is built with; each field left empty takes the application's own.
 struct ScreenshotOCRConfig {
     DefaultsStore* defaults = nullptr; // the standard user defaults
     std::vector<std::string> folders;  // ScreenshotFolders::watched(), read at each start()
-    std::function<std::string(const std::string& path)> recognize; // ScreenshotOCR::ocr
-    std::function<std::string()> frontApplication;                 // FrontApplication::name
+    // TextRecognizer, cancelled when the watcher goes
+    std::function<std::string(const std::string& path)> recognize;
+    std::function<std::string()> frontApplication; // FrontApplication::name
 };
 
 // Watches the Desktop (and GNOME's Screenshots folder) for new screenshots while the user
@@ -36,6 +39,12 @@ struct ScreenshotOCRConfig {
 // start() keep both it and `pending`, and a path is proposed once per process. Only
 // regular files whose names begin with a screenshot prefix (any case) become jobs; a
 // file created while watching is read once it is closed after writing.
+//
+// Bounded whatever lands in the folders: at most kMaxWaiting recognitions wait, the
+// newest files first (a listing hands them over oldest first, and a full queue drops its
+// oldest); a path dropped so, or still waiting at stop(), is never read in this process.
+// Recognition runs on threads nobody waits for: destroying the watcher (quitting)
+// cancels the recognitions under way and returns at once.
 class ScreenshotOCR : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,7 +57,12 @@ class ScreenshotOCR : public QObject {
 public:
     // Not default-constructible on purpose: QML then takes the shared instance from create().
     explicit ScreenshotOCR(ScreenshotOCRConfig config, QObject* parent = nullptr);
-    ~ScreenshotOCR() override; // waits for the recognitions under way; their jobs are dropped
+    // Recognitions waiting at most; the pending list shows no more proposals than this.
+    static constexpr std::size_t kMaxWaiting = 12;
+    // Recognitions at once.
+    static constexpr int kMaxReading = 2;
+
+    ~ScreenshotOCR() override; // cancels the recognitions under way, never waits for them
 
     // The process-wide instance: the one set here, else one with the application's
     // defaults, made on first use and kept for the life of the process.
@@ -64,7 +78,8 @@ public:
     // once. `watching` stays false when no folder (nor the parent of one still to be
     // made) can be watched; nothing else is reported.
     Q_INVOKABLE void start();
-    // Stops watching; recognitions under way still publish their jobs.
+    // Stops watching and drops the recognitions not yet begun; those under way still
+    // publish their jobs.
     Q_INVOKABLE void stop();
 
     // Renames the job's file, in its folder, to the proposal plus its extension, else
@@ -108,7 +123,9 @@ private:
     void scanFolder(const std::string& folder);
     void takeListing(const std::string& folder, const std::vector<std::string>& names,
                      std::uint64_t generation);
-    void recognize(const std::string& path);
+    void dropWaiting();
+    // The job that reads `path` on a worker and publishes its proposal.
+    std::function<void()> recognition(const std::string& path);
     void removeJobs(const std::string& id);
 
     ScreenshotOCRConfig config_;
@@ -120,8 +137,15 @@ private:
     std::map<std::string, std::string> failures_; // job id -> why its rename failed
     std::uint64_t generation_ = 0; // grows at each start() and stop(); older listings drop
     int inFlight_ = 0;             // listings and recognitions not yet published
-    // Listings on one thread, recognitions on at most two, each keeping its engine.
-    QThreadPool listPool_;
-    QThreadPool recognizePool_;
+    std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<MainThreadPost> post_;
+    // Folders whose listing waits to begin (one each): the listing job takes its folder
+    // out as it begins. Guarded by its own lock; shared with the jobs, which may outlive
+    // the watcher.
+    struct ListingsWanted;
+    std::shared_ptr<ListingsWanted> listingsWanted_;
+    // Listings on one thread, recognitions on kMaxReading (a thread keeps its engine
+    // while work lasts).
+    std::unique_ptr<DetachedWorkers> listings_;
+    std::unique_ptr<DetachedWorkers> recognitions_;
 };

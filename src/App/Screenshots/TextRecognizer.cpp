@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "App/Screenshots/TextRecognizer.hpp"
 
-#include <QFile>
+#include "App/Preview/RasterImage.hpp"
+
 #include <QImage>
-#include <QImageReader>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -20,9 +22,6 @@ namespace TextRecognizer {
 namespace {
 
 constexpr int kDefaultDpi = 96;
-// Screens at scale 1 draw captions 11 pixels high, below what Tesseract reads; doubled,
-// they come through. Larger images come from high-density screens and are read as are.
-constexpr qint64 kUpscaleMaxPixels = 4'000'000;
 
 // Tesseract and its dependencies (about sixty libraries with Leptonica's image formats)
 // are loaded on the first recognition rather than with the application: linked in, they
@@ -41,6 +40,10 @@ struct Tesseract {
     decltype(&TessResultIteratorDelete) deleteIterator = nullptr;
     decltype(&TessDeleteText) deleteText = nullptr;
     decltype(&TessBaseAPIClear) clear = nullptr;
+    decltype(&TessMonitorCreate) createMonitor = nullptr;
+    decltype(&TessMonitorDelete) deleteMonitor = nullptr;
+    decltype(&TessMonitorSetCancelFunc) setCancelFunction = nullptr;
+    decltype(&TessMonitorSetCancelThis) setCancelData = nullptr;
     void (*setOpenMpLevels)(int) = nullptr; // absent from a Tesseract built without OpenMP
 };
 
@@ -67,7 +70,11 @@ const Tesseract* tesseract() {
                  bind(api.lineText, "TessResultIteratorGetUTF8Text") &&
                  bind(api.next, "TessResultIteratorNext") &&
                  bind(api.deleteIterator, "TessResultIteratorDelete") &&
-                 bind(api.deleteText, "TessDeleteText") && bind(api.clear, "TessBaseAPIClear");
+                 bind(api.deleteText, "TessDeleteText") && bind(api.clear, "TessBaseAPIClear") &&
+                 bind(api.createMonitor, "TessMonitorCreate") &&
+                 bind(api.deleteMonitor, "TessMonitorDelete") &&
+                 bind(api.setCancelFunction, "TessMonitorSetCancelFunc") &&
+                 bind(api.setCancelData, "TessMonitorSetCancelThis");
         // Found among the library's own dependencies (its OpenMP runtime).
         bind(api.setOpenMpLevels, "omp_set_max_active_levels");
     });
@@ -103,22 +110,38 @@ TessBaseAPI* engine(const Tesseract& api) {
 
 // Only a regular file is read: opening without blocking, then asking what was opened,
 // keeps a FIFO from holding the thread and a swapped-in link from being followed twice.
-QImage readImage(const std::string& path) {
+RasterImage::Decoded readImage(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return {};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    QImageReader reader(&file);
-    return reader.read();
+    RasterImage::Decoded decoded;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        decoded = RasterImage::decode(fd, kMaxPixels);
+    ::close(fd);
+    return decoded;
 }
+
+// How much to scale an image of `pixels` to the page's size: at most twice.
+double scaleFactor(qint64 pixels) {
+    if (pixels <= 0) return 1.0;
+    return std::min(std::sqrt(double(kPagePixels) / double(pixels)), 2.0);
+}
+
+// What Tesseract asks, between words, whether to stop.
+struct StopCheck {
+    const std::atomic<bool>* cancel;
+    std::chrono::steady_clock::time_point deadline;
+    Result::Stop stop = Result::Stop::none;
+
+    static bool ask(void* data, int) {
+        auto* check = static_cast<StopCheck*>(data);
+        if (check->cancel && check->cancel->load())
+            check->stop = Result::Stop::cancelled;
+        else if (std::chrono::steady_clock::now() >= check->deadline)
+            check->stop = Result::Stop::timeLimit;
+        return check->stop != Result::Stop::none;
+    }
+};
 
 int dpiOf(const QImage& image) {
     const int dpi = static_cast<int>(std::lround(image.dotsPerMeterX() * 0.0254));
@@ -134,38 +157,56 @@ std::string trimmedLine(const char* text) {
 
 } // namespace
 
-std::string recognize(const std::string& path) {
-    const QImage loaded = readImage(path);
-    if (loaded.isNull()) return {};
+Result read(const std::string& path, const Limits& limits) {
+    Result result;
+    const auto stopped = [&] { return limits.cancel && limits.cancel->load(); };
+    QImage gray;
+    int dpi = kDefaultDpi;
+    {
+        const RasterImage::Decoded decoded = readImage(path);
+        if (decoded.tooLarge) result.stop = Result::Stop::tooLarge;
+        if (decoded.image.isNull()) return result;
+        gray = decoded.image.convertToFormat(QImage::Format_Grayscale8);
+        dpi = dpiOf(decoded.image);
+    }
     const Tesseract* api = tesseract();
     TessBaseAPI* handle = api ? engine(*api) : nullptr;
-    if (!handle) return {};
-    QImage gray = loaded.convertToFormat(QImage::Format_Grayscale8);
-    int dpi = dpiOf(loaded);
-    if (qint64(gray.width()) * gray.height() <= kUpscaleMaxPixels) {
-        gray = gray.scaled(gray.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        dpi *= 2;
+    if (!handle) return result;
+    if (stopped()) {
+        result.stop = Result::Stop::cancelled;
+        return result;
+    }
+    if (const double factor = scaleFactor(qint64(gray.width()) * gray.height()); factor != 1.0) {
+        gray = gray.scaled((gray.size() * factor).expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+        dpi = std::max(1, static_cast<int>(std::lround(dpi * factor)));
     }
     api->setImage(handle, gray.constBits(), gray.width(), gray.height(), 1,
                   static_cast<int>(gray.bytesPerLine()));
     api->setResolution(handle, dpi);
-    std::string text;
-    if (api->recognize(handle, nullptr) == 0) {
-        if (TessResultIterator* it = api->iterator(handle)) {
-            // A page without text has one empty position, whose text is null.
-            do {
-                char* raw = api->lineText(it, tesseract::RIL_TEXTLINE);
-                const std::string line = trimmedLine(raw);
-                if (raw) api->deleteText(raw);
-                if (line.empty()) continue;
-                if (!text.empty()) text += '\n';
-                text += line;
-            } while (api->next(it, tesseract::RIL_TEXTLINE));
-            api->deleteIterator(it);
-        }
+    StopCheck check{limits.cancel, std::chrono::steady_clock::now() +
+                                       std::chrono::milliseconds(limits.timeLimitMs)};
+    ETEXT_DESC* monitor = api->createMonitor();
+    api->setCancelFunction(monitor, &StopCheck::ask);
+    api->setCancelData(monitor, &check);
+    api->recognize(handle, monitor);
+    api->deleteMonitor(monitor);
+    result.stop = check.stop;
+    // After a stop the words not reached are empty: what was read stays.
+    if (TessResultIterator* it = api->iterator(handle)) {
+        // A page without text has one empty position, whose text is null.
+        do {
+            char* raw = api->lineText(it, tesseract::RIL_TEXTLINE);
+            const std::string line = trimmedLine(raw);
+            if (raw) api->deleteText(raw);
+            if (line.empty()) continue;
+            if (!result.text.empty()) result.text += '\n';
+            result.text += line;
+        } while (api->next(it, tesseract::RIL_TEXTLINE));
+        api->deleteIterator(it);
     }
     api->clear(handle);
-    return text;
+    return result;
 }
 
 } // namespace TextRecognizer

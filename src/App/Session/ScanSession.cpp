@@ -7,6 +7,7 @@
 #include "Engine/Analyses/VolumeEngine.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
 #include "Engine/Store/ScanStore.hpp"
+#include "Engine/System/OwnFolders.hpp"
 #include "Engine/System/PathResolve.hpp"
 #include "Engine/System/UserDirs.hpp"
 #include "Engine/Tree/Format.hpp"
@@ -30,6 +31,9 @@ struct ScanSession::ScanJob {
     std::string root;
     std::int64_t generation = 0;
     std::shared_ptr<CancelFlag> flag;
+    // What the walk gathers for the after-scan analyses.
+    std::shared_ptr<ScanSightings::Found> sightings =
+        std::make_shared<ScanSightings::Found>(SessionWork::wantedSightings());
 };
 
 // ---------------------------------------------------------------- creation
@@ -41,6 +45,11 @@ ScanSession::ScanSession(SessionConfig config, QObject* parent)
     , services_(config_.services ? *config_.services : DesktopServices::shared())
     , post_(std::make_shared<MainThreadPost>(this)) {
     if (config_.supportDir.empty()) config_.supportDir = ScanStore::supportDir();
+    std::vector<std::string> own = OwnFolders::all();
+    for (const std::string& folder :
+         {config_.supportDir, PathResolve::resolvingSymlinks(config_.supportDir)})
+        if (std::find(own.begin(), own.end(), folder) == own.end()) own.push_back(folder);
+    withheld_ = WithheldPaths(std::move(own));
     workers_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
     storeQueue_.setMaxThreadCount(1);
 
@@ -63,6 +72,10 @@ ScanSession::ScanSession(SessionConfig config, QObject* parent)
 
 QString ScanSession::loadProblemMessage(const DefaultsStore::LoadProblem& problem) {
     const QString path = toQString(problem.path);
+    if (problem.notAFile)
+        return QStringLiteral("Your settings (") + path +
+               QStringLiteral(") are not a regular file: running on defaults, and changes will "
+                              "not be saved.");
     if (problem.keptUnread)
         return QStringLiteral("Could not read your settings (") + path +
                QStringLiteral("): running on defaults, and changes will not be saved.");
@@ -74,6 +87,7 @@ QString ScanSession::loadProblemMessage(const DefaultsStore::LoadProblem& proble
 ScanSession::~ScanSession() {
     post_->close();
     if (cancelFlag_) cancelFlag_->set();
+    if (analysesFlag_) analysesFlag_->set();
     workers_.clear();
     storeQueue_.waitForDone();
     workers_.waitForDone();
@@ -154,9 +168,11 @@ void ScanSession::applyRestored(SessionWork::Restored restored) {
         setStatus(ScanStatus::complete);
     }
     setDeltas(std::move(restored.deltas));
-    largest_ = std::move(restored.derived.largest);
+    largestFound_ = std::move(restored.derived.largest);
+    largest_ = withheld_.without(largestFound_);
     emit largestChanged();
-    emptyFolders_ = std::move(restored.derived.emptyFolders);
+    emptyFoldersFound_ = std::move(restored.derived.emptyFolders);
+    emptyFolders_ = withheld_.without(emptyFoldersFound_);
     emit emptyFoldersChanged();
     scanStats_ = restored.derived.stats;
     emit scanStatsChanged();
@@ -173,6 +189,7 @@ void ScanSession::scan(const QString& path) {
 void ScanSession::scanPath(const std::string& path) {
     setPaneValue(MainPane::map);
     if (cancelFlag_) cancelFlag_->set();
+    if (analysesFlag_) analysesFlag_->set(); // the older scan's analyses are of no use now
     ++generation_;
     ++scansStarted_;
     cancelFlag_ = std::make_shared<CancelFlag>();
@@ -189,6 +206,7 @@ void ScanSession::scanPath(const std::string& path) {
     options.extraNames = excluded.names;
     options.extraSuffixes = excluded.suffixes;
     options.extraPrefixes = excludes_;
+    options.sightings = job->sightings.get();
     auto post = post_;
     const std::int64_t generation = generation_;
     options.progress = [this, post, generation](const std::string& text) {
@@ -272,34 +290,54 @@ void ScanSession::applyScanResult(const std::shared_ptr<ScanJob>& job,
             : 0;
     scanStats_ = stats;
     emit scanStatsChanged();
-    largest_ = std::move(derived.largest);
+    largestFound_ = std::move(derived.largest);
+    largest_ = withheld_.without(largestFound_);
     emit largestChanged();
-    emptyFolders_ = std::move(derived.emptyFolders);
+    emptyFoldersFound_ = std::move(derived.emptyFolders);
+    emptyFolders_ = withheld_.without(emptyFoldersFound_);
     emit emptyFoldersChanged();
     history_ = std::move(persisted.history);
     emit historyChanged();
     refreshDisk();
     flash(QStringLiteral("Scan complete — ") + toQString(Format::bytes(tree->size)));
     services_.requestAttention();
-    startAnalyses(tree, job->root);
+    startAnalyses(tree, job->root, job->sightings);
     emit scanApplied();
 }
 
-void ScanSession::startAnalyses(NodePtr tree, const std::string& root) {
+void ScanSession::startAnalyses(NodePtr tree, const std::string& root,
+                                std::shared_ptr<const ScanSightings::Found> sightings) {
     const std::int64_t scanNumber = scansStarted_;
     const std::string homeFolder = home();
-    background(workers_, [this, tree, root, homeFolder, scanNumber]() -> std::function<void()> {
-        auto result =
-            std::make_shared<SessionWork::Analyses>(SessionWork::analyse(*tree, root, homeFolder));
-        return [this, result, scanNumber] {
-            // Results of an older scan never replace those of a newer one.
-            if (scansStarted_ != scanNumber) return;
-            analyses_ = std::move(*result);
-            emit duplicatesChanged();
-            emit analysesChanged();
-            emit analysesApplied();
-        };
-    });
+    if (analysesFlag_) analysesFlag_->set();
+    analysesFlag_ = std::make_shared<CancelFlag>();
+    auto flag = analysesFlag_;
+    auto starting = config_.analysesStarting;
+    background(workers_,
+               [this, tree, root, homeFolder, scanNumber, sightings, flag,
+                starting]() -> std::function<void()> {
+                   if (starting) starting();
+                   auto result = std::make_shared<SessionWork::Analyses>(
+                       SessionWork::analyse(*tree, root, homeFolder, sightings.get(),
+                                            [&flag] { return flag->value(); }));
+                   return [this, result, scanNumber] {
+                       if (result->stopped) ++analysesStopped_;
+                       // Results of an older scan never replace those of a newer one.
+                       if (result->stopped || scansStarted_ != scanNumber) return;
+                       analysesFound_ = std::move(*result);
+                       // Every list now comes from this scan, which no longer holds what
+                       // was moved before it started.
+                       const bool forgot = withheld_.forgetMovedBefore(scanNumber);
+                       analyses_ = withheld_.without(analysesFound_);
+                       emit duplicatesChanged();
+                       emit analysesChanged();
+                       if (forgot) {
+                           republishLists();
+                           emit withheldChanged();
+                       }
+                       emit analysesApplied();
+                   };
+               });
 }
 
 void ScanSession::cancel() {

@@ -6,6 +6,7 @@
 #include "App/Session/NodeRef.hpp"
 #include "App/Session/SessionTypes.hpp"
 #include "App/Session/SessionWork.hpp"
+#include "App/Session/WithheldPaths.hpp"
 #include "Engine/Analyses/FolderWatch.hpp"
 #include "Engine/Scan/BloatFilter.hpp"
 #include "Engine/Store/DefaultsStore.hpp"
@@ -36,6 +37,8 @@ struct SessionConfig {
     // The trash folders the Trash count and its emptying cover; every trash folder of the
     // user's (TrashFolders::all) when empty. Called on any thread.
     std::function<std::vector<std::string>()> trashFolders;
+    // Tests: called on the worker thread as each run of the after-scan analyses starts.
+    std::function<void()> analysesStarting;
 };
 
 // The application's one model object: scans, the map's tree and everything derived from
@@ -155,9 +158,15 @@ public:
     Q_INVOKABLE void undoTrash();
     Q_INVOKABLE void zipThenTrash(const QVariantList& nodes);
     void zipThenTrashNodes(const std::vector<NodePtr>& nodes);
-    // Replaces the batch "Put Back Last Trash" restores; for moves made outside the session
-    // (the reclaim list) and for emptying the Trash, which leaves nothing to put back.
+    // Replaces the batch "Put Back Last Trash" restores, for moves made outside the session
+    // (the reclaim list); its items leave the lists as noteMoved says.
     void setLastTrashed(std::vector<TrashedItem> items);
+    // Items moved to the Trash leave every list drawn from the map (and the reclaim list)
+    // until a scan started after the move is shown, or until they are put back.
+    void noteMoved(const std::vector<TrashedItem>& items);
+    // What the lists leave out: Mervane's own folders (this session's support folder among
+    // them) and what was moved to the Trash since the map's scan.
+    const WithheldPaths& withheld() const { return withheld_; }
 
     Q_INVOKABLE void compareWithFolder();
     Q_INVOKABLE void startWatch();
@@ -202,6 +211,8 @@ public:
     const std::vector<NodePtr>& emptyFolderNodes() const { return emptyFolders_; }
     const std::vector<HistoryPoint>& historyPoints() const { return history_; }
     const SessionWork::Analyses& analyses() const { return analyses_; }
+    // Runs of the after-scan analyses stopped part-way because a newer scan started.
+    int analysesStopped() const { return analysesStopped_; }
     const std::vector<FolderCompareRow>& compareRowRecords() const { return compareRows_; }
     const std::string& watchPath() const { return watchPath_; }
     NodePtr criticalWarningNode() const { return criticalWarning_; }
@@ -344,6 +355,10 @@ signals:
     void scanApplied();
     // The after-scan analyses of the current scan have been published.
     void analysesApplied();
+    // The paths the lists leave out have changed (a move, a put-back, a newer scan).
+    void withheldChanged();
+    // "Put Back Last Trash" has brought items back.
+    void trashPutBack();
 
 private:
     // Puts the published state where a view test needs it; tests only.
@@ -354,7 +369,8 @@ private:
     void completeScan(const std::shared_ptr<ScanJob>& job, SessionWork::DerivedTree derived);
     void applyScanResult(const std::shared_ptr<ScanJob>& job, SessionWork::DerivedTree derived,
                          SessionWork::Persisted persisted);
-    void startAnalyses(NodePtr tree, const std::string& root);
+    void startAnalyses(NodePtr tree, const std::string& root,
+                       std::shared_ptr<const ScanSightings::Found> sightings);
     void setStatus(ScanStatus status);
     void setProgress(const QString& text);
     void setScanPercent(double value);
@@ -370,6 +386,11 @@ private:
     void flipFilter(const QString& id, bool BloatFilter::*flag);
     void storeFilters();
     void removeQueued(const std::set<std::string>& paths);
+    // The published lists again from what was found, without what is withheld; a signal
+    // for each list that changed.
+    void republishLists();
+    void publishDeltas();
+    void replaceLastTrashed(std::vector<TrashedItem> items);
     void updateVolumeName();
     // Runs `compute` on `pool`; the function it returns then runs on the main thread.
     // `compute` must not touch the session.
@@ -423,6 +444,12 @@ private:
     std::vector<NodePtr> emptyFolders_;
     std::vector<std::string> excludes_;
     SessionWork::Analyses analyses_;
+    // The lists as found; the published ones above leave out what withheld_ holds.
+    std::vector<NodePtr> largestFound_;
+    std::vector<NodePtr> emptyFoldersFound_;
+    std::vector<ScanDelta> deltasFound_;
+    SessionWork::Analyses analysesFound_;
+    WithheldPaths withheld_;
     std::vector<HistoryPoint> history_;
     bool aiOpen_ = false;
     bool ocrOpen_ = false;
@@ -434,6 +461,8 @@ private:
     std::int64_t generation_ = 0;
     std::int64_t scansStarted_ = 0; // scans begun; after-scan results carry it
     std::shared_ptr<CancelFlag> cancelFlag_;
+    std::shared_ptr<CancelFlag> analysesFlag_; // the last run of the after-scan analyses
+    int analysesStopped_ = 0;
     QTimer* watchTimer_ = nullptr;
     std::optional<FolderSnapshot> watchBaseline_;
     std::optional<QDateTime> scanStarted_;

@@ -20,6 +20,26 @@ QString itemsText(std::size_t count) {
            (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
 }
 
+// Why zip-then-trash stopped before moving anything.
+QString zipFailureText(const ZipEngine::Result& result) {
+    const QString prefix = QStringLiteral("Could not create zip: ");
+    const QString nothingMoved = QStringLiteral(". Nothing was moved to Trash.");
+    switch (result.outcome) {
+    case ZipEngine::Outcome::leftOut:
+        return prefix + toQString(PathResolve::lastComponent(result.detail)) +
+               QStringLiteral(" is in a linked folder the archive cannot hold") + nothingMoved;
+    case ZipEngine::Outcome::unreadable:
+        return prefix + toQString(result.detail) + QStringLiteral(" cannot be read") + nothingMoved;
+    case ZipEngine::Outcome::incomplete:
+        if (result.detail.empty())
+            return prefix + QStringLiteral("the archive does not match the items") + nothingMoved;
+        return prefix + QStringLiteral("the archive lacks ") + toQString(result.detail) +
+               nothingMoved;
+    default:
+        return QStringLiteral("Could not create zip");
+    }
+}
+
 } // namespace
 
 namespace {
@@ -126,12 +146,50 @@ void ScanSession::trashFocused() {
 void ScanSession::undoTrash() {
     if (lastTrashed_.empty()) return;
     std::size_t restored = 0;
+    bool listsChange = false;
     for (auto it = lastTrashed_.rbegin(); it != lastTrashed_.rend(); ++it)
-        if (Trash::putBack(*it)) ++restored;
-    setLastTrashed({});
+        if (Trash::putBack(*it)) {
+            ++restored;
+            listsChange |= withheld_.removeMoved(it->original);
+        }
+    replaceLastTrashed({});
+    if (listsChange) {
+        republishLists();
+        emit withheldChanged();
+    }
+    if (restored > 0) emit trashPutBack();
     flash(QStringLiteral("Put back ") + itemsText(restored));
     rescan();
     refreshDisk();
+}
+
+void ScanSession::noteMoved(const std::vector<TrashedItem>& items) {
+    bool listsChange = false;
+    for (const TrashedItem& item : items)
+        listsChange |= withheld_.addMoved(item.original, scansStarted_);
+    if (!listsChange) return;
+    republishLists();
+    emit withheldChanged();
+}
+
+void ScanSession::republishLists() {
+    if (auto largest = withheld_.without(largestFound_); largest != largest_) {
+        largest_ = std::move(largest);
+        emit largestChanged();
+    }
+    if (auto empty = withheld_.without(emptyFoldersFound_); empty != emptyFolders_) {
+        emptyFolders_ = std::move(empty);
+        emit emptyFoldersChanged();
+    }
+    if (withheld_.without(deltasFound_) != deltas_) publishDeltas();
+    SessionWork::Analyses analyses = withheld_.without(analysesFound_);
+    const bool duplicatesChange = analyses.duplicates != analyses_.duplicates;
+    const bool othersChange =
+        analyses.deadLinks != analyses_.deadLinks || analyses.cloudItems != analyses_.cloudItems ||
+        analyses.cloneGroups != analyses_.cloneGroups || analyses.safeItems != analyses_.safeItems;
+    analyses_ = std::move(analyses);
+    if (duplicatesChange) emit duplicatesChanged();
+    if (othersChange) emit analysesChanged();
 }
 
 void ScanSession::emptyTrash() {
@@ -156,7 +214,7 @@ void ScanSession::emptyTrash() {
             std::erase_if(kept, [&](const TrashedItem& item) {
                 return item.trashPath.empty() || gone->count(item.trashPath) > 0;
             });
-            if (kept.size() != lastTrashed_.size()) setLastTrashed(std::move(kept));
+            if (kept.size() != lastTrashed_.size()) replaceLastTrashed(std::move(kept));
             if (!emptied) flash(QStringLiteral("Could not empty the Trash"));
             refreshDisk();
             emit trashEmptied(emptied);
@@ -189,10 +247,11 @@ void ScanSession::zipThenTrashNodes(const std::vector<NodePtr>& given) {
     flash(QStringLiteral("Zipping ") + itemsText(paths.size()) + QStringLiteral("…"));
     const std::string to = *destination;
     background(workers_, [this, paths, to]() -> std::function<void()> {
-        const bool archived = ZipEngine::archive(paths, to);
+        const ZipEngine::Result archived = ZipEngine::archive(paths, to);
         return [this, paths, to, archived] {
+            // Only a complete archive lets anything go to the Trash.
             if (!archived) {
-                flash(QStringLiteral("Could not create zip"));
+                flash(zipFailureText(archived));
                 return;
             }
             const Trash::MoveResult result = Trash::moveManyRecording(paths);

@@ -162,7 +162,12 @@ QStringList ScanSession::grewPathList() const {
 }
 
 void ScanSession::setDeltas(std::vector<ScanDelta> deltas) {
-    deltas_ = std::move(deltas);
+    deltasFound_ = std::move(deltas);
+    publishDeltas();
+}
+
+void ScanSession::publishDeltas() {
+    deltas_ = withheld_.without(deltasFound_);
     emit deltasChanged();
     std::set<std::string> grew;
     for (const ScanDelta& delta : deltas_)
@@ -222,6 +227,11 @@ QVariantList ScanSession::lastTrashedList() const {
 }
 
 void ScanSession::setLastTrashed(std::vector<TrashedItem> items) {
+    noteMoved(items);
+    replaceLastTrashed(std::move(items));
+}
+
+void ScanSession::replaceLastTrashed(std::vector<TrashedItem> items) {
     lastTrashed_ = std::move(items);
     emit lastTrashedChanged();
 }

@@ -80,13 +80,33 @@ std::string safeScoreScope(const std::string& root, const std::string& home) {
     return underHome ? home : root;
 }
 
-Analyses analyse(const DiskNode& tree, const std::string& root, const std::string& home) {
+ScanSightings::Found wantedSightings() {
+    ScanSightings::Found wanted;
+    wanted.linkLimit = kLinkLimit;
+    wanted.largeLimit = static_cast<std::int64_t>(BigWinsEngine::kMaxListed);
+    wanted.largeBytes = BigWinsEngine::kLargeBytes;
+    return wanted;
+}
+
+Analyses analyse(const DiskNode& tree, const std::string& root, const std::string& home,
+                 const ScanSightings::Found* sightings, const std::function<bool()>& isCancelled) {
     Analyses result;
-    result.duplicates = DuplicateEngine::groups(tree, DuplicateEngine::kMinBytes);
-    result.deadLinks = QuorInsights::deadLinks(root, 200);
-    result.cloudItems = QuorInsights::offloaded(root, 200);
-    result.cloneGroups = CloneEngine::groups(CloneEngine::collect(tree, 400), 1048576);
-    result.safeItems = SafeScore::rank(BigWinsEngine::largeOld(safeScoreScope(root, home)));
+    const auto stopped = [&] { return isCancelled && isCancelled(); };
+    const std::string scope = safeScoreScope(root, home);
+    result.duplicates = DuplicateEngine::groups(tree, DuplicateEngine::kMinBytes, {}, isCancelled);
+    if (!stopped())
+        result.deadLinks = sightings
+                               ? QuorInsights::deadLinks(*sightings, root, kLinkLimit, isCancelled)
+                               : QuorInsights::deadLinks(root, kLinkLimit, isCancelled);
+    if (!stopped()) {
+        result.cloudItems = QuorInsights::offloaded(root, kCloudLimit);
+        result.cloneGroups = CloneEngine::groups(CloneEngine::collect(tree, 400), kCloneMinSavings);
+    }
+    if (!stopped())
+        result.safeItems = SafeScore::rank(
+            sightings ? BigWinsEngine::largeOld(*sightings, scope, std::nullopt, isCancelled)
+                      : BigWinsEngine::largeOld(scope, std::nullopt, isCancelled));
+    result.stopped = stopped();
     return result;
 }
 

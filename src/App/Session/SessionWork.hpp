@@ -7,9 +7,11 @@
 #include "Engine/Analyses/SafeScore.hpp"
 #include "Engine/Analyses/ScanDiff.hpp"
 #include "Engine/Analyses/ScanInsights.hpp"
+#include "Engine/Scan/ScanSightings.hpp"
 #include "Engine/Store/ScanStore.hpp"
 #include "Engine/Tree/Models.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 namespace SessionWork {
 
 inline constexpr std::int64_t kGrowthThreshold = 1048576;
+// The least space a shared-block group must save to be listed.
+inline constexpr std::int64_t kCloneMinSavings = 1048576;
 
 // What a finished tree gives without touching the disk.
 struct DerivedTree {
@@ -55,6 +59,14 @@ struct Restored {
 std::optional<Restored> restore(const std::string& supportDir,
                                 const std::optional<std::string>& lastScanRoot);
 
+// The most broken links and cloud items the after-scan looks list.
+inline constexpr std::int64_t kLinkLimit = 200;
+inline constexpr std::int64_t kCloudLimit = 200;
+
+// What a scan gathers for the after-scan looks (ScanSightings), their limits set; the scan
+// of the session fills it.
+ScanSightings::Found wantedSightings();
+
 // The five second looks after a completed scan.
 struct Analyses {
     std::vector<DuplicateGroup> duplicates;
@@ -62,8 +74,14 @@ struct Analyses {
     std::vector<CloudItem> cloudItems;
     std::vector<ShareGroup> cloneGroups;
     std::vector<SafeItem> safeItems;
+    bool stopped = false; // cancelled part-way: not to be published
 };
-Analyses analyse(const DiskNode& tree, const std::string& root, const std::string& home);
+// `sightings`, when given, is what the scan of `root` gathered, so that the looks walk
+// only what it passed over. Stops as soon as `isCancelled`, asked for every entry a look
+// meets and every file it reads, says so.
+Analyses analyse(const DiskNode& tree, const std::string& root, const std::string& home,
+                 const ScanSightings::Found* sightings = nullptr,
+                 const std::function<bool()>& isCancelled = {});
 // The folder the safe-to-remove scores look at: the home folder when the root is it or
 // lies below it, else the root.
 std::string safeScoreScope(const std::string& root, const std::string& home);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace LoginItem {
@@ -42,9 +43,23 @@ bool canRun(const std::string& program) {
 } // namespace
 
 Place standardPlace() {
+    return {UserDirs::configHome() + "/autostart/mervane.desktop", runningExecutable()};
+}
+
+std::string runningExecutable(const std::string& exeLink) {
     std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return {UserDirs::configHome() + "/autostart/mervane.desktop", error ? "" : self.string()};
+    std::string target = std::filesystem::read_symlink(exeLink, error).string();
+    if (error || target.empty()) return {};
+    struct stat info {};
+    const auto isProgram = [&](const std::string& path) {
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+               ::access(path.c_str(), X_OK) == 0;
+    };
+    if (isProgram(target)) return target;
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (!target.ends_with(kDeleted)) return {};
+    target.resize(target.size() - kDeleted.size());
+    return isProgram(target) ? target : std::string();
 }
 
 std::string execArgument(const std::string& path) {
@@ -79,11 +94,12 @@ std::string execArgument(const std::string& path) {
     return escaped;
 }
 
-std::optional<std::string> execProgram(const std::string& entry) {
+std::optional<std::string> execProgram(const std::string& entry, bool asLoaded) {
     const auto exec = DesktopEntry::value(entry, "Exec");
     if (!exec) return std::nullopt;
     const auto arguments = DesktopEntry::execArguments(*exec);
     const std::string program = arguments && !arguments->empty() ? arguments->front() : "";
+    if (asLoaded) return program;
     std::string unpercented;
     for (std::size_t j = 0; j < program.size(); ++j) {
         unpercented += program[j];
@@ -93,7 +109,8 @@ std::optional<std::string> execProgram(const std::string& entry) {
 }
 
 std::optional<std::string> entryText(const std::string& executable) {
-    if (executable.empty() || executable.front() != '/' || !Utf8::isValid(executable))
+    if (executable.empty() || executable.front() != '/' || !Utf8::isValid(executable) ||
+        executable.find('%') != std::string::npos)
         return std::nullopt;
     // The format allows no other control characters in a value.
     for (const char c : executable)
@@ -119,8 +136,11 @@ Status status(const Place& place) {
     if (isTrue(DesktopEntry::value(*entry, "Hidden"))) return Status::notRegistered;
     if (isFalse(DesktopEntry::value(*entry, "X-GNOME-Autostart-enabled")))
         return Status::requiresApproval;
+    // Desktops built on GLib drop an entry whose program, as written, is not there.
     const auto program = execProgram(*entry);
-    return program && canRun(*program) ? Status::enabled : Status::notFound;
+    const auto loaded = execProgram(*entry, true);
+    return program && canRun(*program) && loaded && canRun(*loaded) ? Status::enabled
+                                                                    : Status::notFound;
 }
 
 bool setEnabled(bool on, const Place& place) {

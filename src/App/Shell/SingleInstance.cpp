@@ -2,19 +2,40 @@
 #include "App/Shell/SingleInstance.hpp"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray kReopen = QByteArrayLiteral("reopen\n");
+const QString kSocketName = QStringLiteral("/mervane.socket");
+
+static_assert(SingleInstance::kMaxSocketPathBytes == sizeof(sockaddr_un::sun_path) - 1);
+
+// A folder of this user's that no one else can enter or write to, itself and not a link
+// to one: a lock in it cannot be taken or held by anyone else.
+bool isPrivateFolder(const QString& path) {
+    if (!path.startsWith(QLatin1Char('/'))) return false;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) &&
+                    info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool fits(const QString& socketPath) {
+    return QFile::encodeName(socketPath).size() <= SingleInstance::kMaxSocketPathBytes;
+}
 
 // Asks the instance at `path` to reopen; false when none took the request in time.
 bool askToReopen(const QString& path, int timeoutMs) {
@@ -46,26 +67,34 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::standardPath() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.startsWith(QLatin1Char('/')) && QFileInfo(runtime).isDir())
-        return runtime + QStringLiteral("/mervane.socket");
-    return QDir::tempPath() + QStringLiteral("/mervane-%1.socket").arg(::getuid());
+    return standardPath(qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/tmp"));
+}
+
+QString SingleInstance::standardPath(const QString& runtimeFolder, const QString& shortBase) {
+    if (isPrivateFolder(runtimeFolder) && fits(runtimeFolder + kSocketName))
+        return runtimeFolder + kSocketName;
+    // Anyone may have made this name first: it is used only when it turns out to be ours.
+    const QString own = shortBase + QStringLiteral("/mervane-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (isPrivateFolder(own) && fits(own + kSocketName)) return own + kSocketName;
+    return {};
 }
 
 bool SingleInstance::claim(int timeoutMs) {
     if (lockFd_ >= 0) return true;
+    if (socketPath_.isEmpty()) return true;
     const QByteArray lockPath = QFile::encodeName(socketPath_ + QStringLiteral(".lock"));
-    lockFd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    lockFd_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lockFd_ < 0) return true;
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         ::close(lockFd_);
         lockFd_ = -1;
-        if (!held) return true;
-        askToReopen(socketPath_, timeoutMs);
-        return false;
+        // A holder that never answers is no instance to hand over to.
+        return !held || !askToReopen(socketPath_, timeoutMs);
     }
-    listen();
+    // Holding the lock without listening would turn every later launch away unanswered.
+    if (!listen()) release();
     return true;
 }
 

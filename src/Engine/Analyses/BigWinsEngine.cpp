@@ -15,7 +15,6 @@ namespace BigWinsEngine {
 namespace {
 
 constexpr std::int64_t kMinWinBytes = 1048576;
-constexpr std::size_t kMaxListed = 80;
 constexpr std::chrono::seconds kSearchBudget{20};
 
 void walk(const DiskNode& node, std::vector<TreeWin>& wins) {
@@ -32,35 +31,69 @@ void walk(const DiskNode& node, std::vector<TreeWin>& wins) {
     }
 }
 
-// Regular files of at least kLargeBytes (logical size) below `scope`, in walk order.
-std::vector<std::string> largePaths(const std::string& scope) {
-    const std::string root = PathResolve::resolvingSymlinks(scope);
-    struct stat rootInfo {};
-    if (::lstat(root.c_str(), &rootInfo) != 0 || !S_ISDIR(rootInfo.st_mode)) return {};
-    const std::string homeTrash = PathResolve::resolvingSymlinks(UserDirs::homeTrash());
-    const auto deadline = std::chrono::steady_clock::now() + kSearchBudget;
+// The search for regular files of at least kLargeBytes (logical size) below a scope, in
+// walk order: the walk of the scope's own file system, or the entries a scan of it passed
+// over, sharing one list, one budget and one cancellation.
+class LargeSearch {
+public:
+    LargeSearch(const std::string& root, const std::function<bool()>& isCancelled)
+        : root_(PathResolve::resolvingSymlinks(root))
+        , homeTrash_(PathResolve::resolvingSymlinks(UserDirs::homeTrash()))
+        , isCancelled_(isCancelled)
+        , deadline_(std::chrono::steady_clock::now() + kSearchBudget) {
+        struct stat info {};
+        if (::lstat(root_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) device_ = info.st_dev;
+    }
 
-    std::vector<std::string> found;
-    DeepWalk::walk(root, [&](const DeepWalk::Entry& entry) {
-        if (std::chrono::steady_clock::now() >= deadline) return DeepWalk::Next::stop;
-        if (!entry.info) return DeepWalk::Next::skip;
-        const struct stat& info = *entry.info;
+    const std::string& root() const { return root_; }
+    bool found() const { return device_.has_value(); }
+    bool done() const {
+        return paths_.size() >= kMaxListed || (isCancelled_ && isCancelled_()) ||
+               std::chrono::steady_clock::now() >= deadline_;
+    }
+
+    // Everything below `folder`.
+    void walkBelow(const std::string& folder) {
+        DeepWalk::walk(folder, [&](const DeepWalk::Entry& entry) {
+            if (done()) return DeepWalk::Next::stop;
+            return entry.info ? visit(*entry.info, entry.path, entry.name) : DeepWalk::Next::skip;
+        });
+    }
+
+    // One entry a scan passed over, as the walk would have met it.
+    void lookAt(const std::string& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return;
+        if (visit(info, path, PathResolve::lastComponent(path)) == DeepWalk::Next::descend)
+            walkBelow(path);
+    }
+
+    void add(const std::string& path) { paths_.push_back(path); }
+    std::vector<std::string> take() { return std::move(paths_); }
+
+private:
+    DeepWalk::Next visit(const struct stat& info, const std::string& path, std::string_view name) {
         if (S_ISDIR(info.st_mode)) {
-            const bool enter = info.st_dev == rootInfo.st_dev &&
-                               !DiskScanner::skipNames().count(std::string(entry.name)) &&
-                               !DiskScanner::isVolumeTrashName(entry.name) &&
-                               entry.path != homeTrash;
+            const bool enter = device_ && info.st_dev == *device_ &&
+                               !DiskScanner::skipNames().count(std::string(name)) &&
+                               !DiskScanner::isVolumeTrashName(name) && path != homeTrash_;
             return enter ? DeepWalk::Next::descend : DeepWalk::Next::skip;
         }
         if (S_ISREG(info.st_mode) && info.st_size >= kLargeBytes) {
-            found.push_back(entry.path);
+            paths_.push_back(path);
             // Only the first kMaxListed are ever examined.
-            if (found.size() >= kMaxListed) return DeepWalk::Next::stop;
+            if (paths_.size() >= kMaxListed) return DeepWalk::Next::stop;
         }
         return DeepWalk::Next::skip;
-    });
-    return found;
-}
+    }
+
+    std::string root_;
+    std::string homeTrash_;
+    const std::function<bool()>& isCancelled_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::optional<dev_t> device_; // the scope's, when it is a folder
+    std::vector<std::string> paths_;
+};
 
 // Milliseconds since 1970, truncated toward zero.
 std::int64_t millisecondsOf(const struct timespec& time) {
@@ -114,9 +147,30 @@ std::vector<TreeWin> findTreeWins(const DiskNode& root) {
     return wins;
 }
 
-std::vector<LargeOldFile> largeOld(const std::string& scope, std::optional<double> now) {
-    const std::vector<std::string> listed = largePaths(scope);
-    return largeOldAmong(listed, now.value_or(currentSeconds()));
+std::vector<LargeOldFile> largeOld(const std::string& scope, std::optional<double> now,
+                                   const std::function<bool()>& isCancelled) {
+    LargeSearch search(scope, isCancelled);
+    if (search.found()) search.walkBelow(search.root());
+    return largeOldAmong(search.take(), now.value_or(currentSeconds()));
+}
+
+std::vector<LargeOldFile> largeOld(const ScanSightings::Found& found, const std::string& scope,
+                                   std::optional<double> now,
+                                   const std::function<bool()>& isCancelled) {
+    LargeSearch search(scope, isCancelled);
+    if (!found.complete || found.largeLimit < static_cast<std::int64_t>(kMaxListed) ||
+        found.largeBytes != kLargeBytes || search.root() != found.rootPath)
+        return largeOld(scope, now, isCancelled);
+    if (search.found()) {
+        for (const ScanSightings::Sighting& sighting : found.sightings) {
+            if (search.done()) break;
+            if (sighting.what & ScanSightings::kLargeFile)
+                search.add(sighting.path);
+            else if (sighting.what & ScanSightings::kLargeGap)
+                search.lookAt(sighting.path);
+        }
+    }
+    return largeOldAmong(search.take(), now.value_or(currentSeconds()));
 }
 
 std::vector<LargeOldFile> largeOldAmong(const std::vector<std::string>& listed, double now) {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Engine/Scan/ScanSightings.hpp"
 #include "Engine/Tree/DiskNode.hpp"
 #include "Engine/Tree/HashCombine.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +39,7 @@ namespace BigWinsEngine {
 
 inline constexpr std::int64_t kLargeBytes = 52428800;
 inline constexpr std::int64_t kIdleSeconds = 2592000;
+inline constexpr std::size_t kMaxListed = 80; // large files examined
 
 struct ArtifactKind {
     std::string category;
@@ -51,9 +54,17 @@ std::vector<TreeWin> findTreeWins(const DiskNode& root);
 // Files of at least 50 MiB below `scope` idle for 30 days (cut-off from `now`, seconds
 // since 1970, the current time when absent), largest first. The files are found by a walk
 // of the scope's own file system that never follows links nor enters the trash folders
-// and ends after 20 seconds (keeping what it found) or at the 80th file found.
+// and ends after 20 seconds (keeping what it found), at the 80th file found or as soon as
+// `isCancelled` (asked for every entry) says so.
 std::vector<LargeOldFile> largeOld(const std::string& scope,
-                                   std::optional<double> now = std::nullopt);
+                                   std::optional<double> now = std::nullopt,
+                                   const std::function<bool()>& isCancelled = {});
+// The same from what a scan of `scope` gathered (ScanSightings): the large files it met,
+// and the entries it passed over looked at here as the walk would. Walks `scope` itself
+// when the scan gathered nothing usable (not complete, or of another folder).
+std::vector<LargeOldFile> largeOld(const ScanSightings::Found& found, const std::string& scope,
+                                   std::optional<double> now = std::nullopt,
+                                   const std::function<bool()>& isCancelled = {});
 // The files among `listed` (paths in the order they were found; only the first 80 are
 // looked at) last modified strictly before `now` - 30 days, largest first, equal sizes in
 // listing order. A path whose properties cannot be read is left out.

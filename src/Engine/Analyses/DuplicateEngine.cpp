@@ -31,12 +31,25 @@ void collect(const DiskNode& node, std::int64_t minBytes, std::vector<PathSize>&
     if (node.size >= minBytes) out.push_back(PathSize{node.name, node.path, node.size});
 }
 
-// The sizes shared by two candidates or more, in order of first appearance.
+// The logical size by which a candidate is grouped: st_size, read now. Allocated sizes
+// of equal contents can differ (one copy given an extra block, one stored sparsely). A
+// path that cannot be read keeps the tree's size (it will give no digest); anything but a
+// regular file can have no copy and is left out.
+std::optional<std::int64_t> logicalSize(const PathSize& candidate) {
+    struct stat info {};
+    if (::lstat(candidate.path.c_str(), &info) != 0) return candidate.size;
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+// The logical sizes shared by two candidates or more, in order of first appearance.
 std::vector<SizeBucket> sharedSizes(const std::vector<PathSize>& candidates) {
     std::map<std::int64_t, std::size_t> bySize;
     std::vector<SizeBucket> buckets;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        auto [it, isNew] = bySize.emplace(candidates[i].size, buckets.size());
+        const auto size = logicalSize(candidates[i]);
+        if (!size) continue;
+        auto [it, isNew] = bySize.emplace(*size, buckets.size());
         if (isNew) buckets.emplace_back();
         buckets[it->second].push_back(i);
     }
@@ -73,7 +86,8 @@ std::size_t machineThreads() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Groups the digested members of one bucket by digest, in order of each group's first member.
+// Groups the digested members of one bucket by digest, in order of each group's first
+// member, whose allocated size the group shows.
 void addGroups(const std::vector<PathSize>& candidates, const SizeBucket& bucket,
                const std::vector<std::optional<std::string>>& digests, std::vector<Formed>& out) {
     std::map<std::string, std::size_t> byDigest;
@@ -116,13 +130,16 @@ std::vector<SizeBucket> worthHashing(const std::vector<SizeBucket>& buckets,
 }
 
 std::vector<Formed> groupsByContent(const std::vector<PathSize>& candidates,
-                                    const std::vector<SizeBucket>& buckets) {
+                                    const std::vector<SizeBucket>& buckets,
+                                    const std::function<bool()>& isCancelled) {
+    const auto cancelled = [&] { return isCancelled && isCancelled(); };
     std::vector<std::size_t> probed;
     for (const SizeBucket& bucket : buckets)
         probed.insert(probed.end(), bucket.begin(), bucket.end());
     std::vector<Probe> probes(candidates.size());
     parallelFor(probed.size(), machineThreads(), [&](std::size_t n) {
         const std::size_t i = probed[n];
+        if (cancelled()) return;
         const auto file = ContentDigest::RegularFile::open(candidates[i].path);
         if (!file) return;
         const auto key = ContentDigest::edgeKey(*file);
@@ -136,12 +153,14 @@ std::vector<Formed> groupsByContent(const std::vector<PathSize>& candidates,
     std::vector<std::optional<std::string>> digests(candidates.size());
     parallelFor(hashed.size(), machineThreads(), [&](std::size_t n) {
         const std::size_t i = hashed[n];
+        if (cancelled()) return;
         const auto file = ContentDigest::RegularFile::open(candidates[i].path);
         // A path that names another file than at the first look was replaced meanwhile.
         if (file && file->id() == probes[i].id) digests[i] = ContentDigest::sha256(*file);
     });
 
     std::vector<Formed> result;
+    if (cancelled()) return result;
     for (const SizeBucket& bucket : kept)
         addGroups(candidates, bucket, digests, result);
     return result;
@@ -149,12 +168,14 @@ std::vector<Formed> groupsByContent(const std::vector<PathSize>& candidates,
 
 std::vector<Formed> groupsByFunction(const std::vector<PathSize>& candidates,
                                      const std::vector<SizeBucket>& buckets,
-                                     const HashFunction& hash) {
+                                     const HashFunction& hash,
+                                     const std::function<bool()>& isCancelled) {
     std::vector<std::optional<std::string>> digests(candidates.size());
     std::vector<Formed> result;
     for (const SizeBucket& bucket : buckets) {
         std::set<FileId> seen;
         for (const std::size_t i : bucket) {
+            if (isCancelled && isCancelled()) return {};
             struct stat info {};
             const bool known = ::lstat(candidates[i].path.c_str(), &info) == 0;
             if (known && !seen.insert(FileId{info.st_dev, info.st_ino}).second) continue;
@@ -180,11 +201,12 @@ std::optional<std::string> hashFile(const std::string& path) {
 }
 
 std::vector<DuplicateGroup> groups(const DiskNode& tree, std::int64_t minBytes,
-                                   const HashFunction& hash) {
+                                   const HashFunction& hash,
+                                   const std::function<bool()>& isCancelled) {
     const std::vector<PathSize> candidates = files(tree, minBytes);
     const std::vector<SizeBucket> buckets = sharedSizes(candidates);
-    std::vector<Formed> formed =
-        hash ? groupsByFunction(candidates, buckets, hash) : groupsByContent(candidates, buckets);
+    std::vector<Formed> formed = hash ? groupsByFunction(candidates, buckets, hash, isCancelled)
+                                      : groupsByContent(candidates, buckets, isCancelled);
     // Largest total first; equal totals in the walk order of their first copies.
     std::sort(formed.begin(), formed.end(), [](const Formed& a, const Formed& b) {
         if (a.second.total() != b.second.total()) return a.second.total() > b.second.total();

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-// Files with one content: at least two copies of `bytes` each.
+// Files with one content: at least two copies, each with its allocated size in the tree.
 struct DuplicateGroup {
-    std::string digest; // SHA-256, 64 lowercase hexadecimal characters
-    std::int64_t bytes = 0;
+    std::string digest;     // SHA-256, 64 lowercase hexadecimal characters
+    std::int64_t bytes = 0; // allocated bytes of one copy: the first of `files`
     std::vector<PathSize> files;
     friend bool operator==(const DuplicateGroup&, const DuplicateGroup&) = default;
     const std::string& id() const { return digest; }
@@ -41,11 +41,15 @@ std::vector<PathSize> files(const DiskNode& tree, std::int64_t minBytes);
 std::optional<std::string> hashFile(const std::string& path);
 
 using HashFunction = std::function<std::optional<std::string>(const std::string&)>;
-// Groups of equal contents among candidates that share their size, largest total first
-// (equal totals in the walk order of their first copies).
+// Groups of equal contents among candidates that share their logical size (st_size, read
+// as the groups are formed; copies may take different allocated sizes), largest total
+// first (equal totals in the walk order of their first copies). A candidate that is not a
+// regular file (an application bundle) is never read.
 // Without `hash`, files are hashed in parallel after a cheap first-and-last-block check;
-// one file reached by two paths (hard links) is never its own copy.
+// one file reached by two paths (hard links) is never its own copy. Once `isCancelled`
+// (asked before each file is read) says so, no further file is read and the list is empty.
 std::vector<DuplicateGroup> groups(const DiskNode& tree, std::int64_t minBytes,
-                                   const HashFunction& hash = {});
+                                   const HashFunction& hash = {},
+                                   const std::function<bool()>& isCancelled = {});
 
 } // namespace DuplicateEngine

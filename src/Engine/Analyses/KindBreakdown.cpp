@@ -3,24 +3,37 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace KindBreakdown {
 
 namespace {
 
-using Counts = std::array<std::int64_t, FileKinds::allKinds.size()>;
+// Summed as doubles, as the treemap sums siblings: exact below 2^53 bytes (8 PiB), and a
+// stored tree whose sizes add past 2^63 cannot overflow.
+using Counts = std::array<double, FileKinds::allKinds.size()>;
 
 void count(const DiskNode& entry, Counts& counts) {
+    const double size = static_cast<double>(entry.size);
     if (!entry.isDir) {
-        counts[static_cast<std::size_t>(entry.kind)] += entry.size;
+        counts[static_cast<std::size_t>(entry.kind)] += size;
     } else if (entry.kind == FileKind::app) {
-        counts[static_cast<std::size_t>(FileKind::app)] += entry.size;
+        counts[static_cast<std::size_t>(FileKind::app)] += size;
     } else if (entry.children.empty()) {
-        counts[static_cast<std::size_t>(FileKind::folder)] += entry.size;
+        counts[static_cast<std::size_t>(FileKind::folder)] += size;
     } else {
         for (const DiskNode& child : entry.children)
             count(child, counts);
     }
+}
+
+// A count as a byte figure, held at the largest one past 2^63 - 1.
+std::int64_t bytesOf(double count) {
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (count >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::llround(count));
 }
 
 } // namespace
@@ -29,18 +42,20 @@ std::vector<KindSlice> slices(const DiskNode& node) {
     Counts counts{};
     for (const DiskNode& child : node.children)
         count(child, counts);
-    std::int64_t total = 0;
-    for (std::int64_t c : counts)
+    double total = 0;
+    for (const double c : counts)
         total += c;
-    const double denominator = static_cast<double>(std::max<std::int64_t>(total, 1));
+    const double denominator = std::max(total, 1.0);
     std::vector<KindSlice> result;
     for (FileKind kind : FileKinds::allKinds) {
-        const std::int64_t bytes = counts[static_cast<std::size_t>(kind)];
-        if (bytes < 1) continue;
-        result.push_back({kind, bytes, static_cast<double>(bytes) / denominator});
+        const double bytes = counts[static_cast<std::size_t>(kind)];
+        if (!(bytes >= 1)) continue;
+        result.push_back({kind, bytesOf(bytes), bytes / denominator});
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const KindSlice& a, const KindSlice& b) { return a.bytes > b.bytes; });
+    // By share, which keeps its order where byte figures are held at the largest one.
+    std::stable_sort(result.begin(), result.end(), [](const KindSlice& a, const KindSlice& b) {
+        return a.fraction > b.fraction;
+    });
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include "Engine/Apps/AppInstall.hpp"
 #include "Engine/Apps/DesktopEntry.hpp"
 #include "Engine/Apps/DpkgDatabase.hpp"
+#include "Engine/Apps/HomePath.hpp"
+#include "Engine/Apps/SharedFolders.hpp"
 #include "Engine/System/Shell.hpp"
 #include "Engine/System/Unicode.hpp"
 
@@ -65,33 +67,94 @@ bool collect(const std::string& folder, const std::string& relative, const std::
     return found.size() < limit;
 }
 
-std::int64_t fileSize(const std::string& path) {
+std::int64_t allocatedBytes(const std::string& path) {
     struct stat values {};
-    return ::stat(path.c_str(), &values) == 0 ? static_cast<std::int64_t>(values.st_size) : 0;
+    return ::lstat(path.c_str(), &values) == 0 ? static_cast<std::int64_t>(values.st_blocks) * 512
+                                               : 0;
+}
+
+// A per-user entry's own files: the entry and the program it starts when that resolves
+// below the home folder, each counted once.
+std::int64_t ownFileBytes(const std::string& entryPath, const AppInstall& install,
+                          const AppSources& sources) {
+    std::int64_t bytes = allocatedBytes(entryPath);
+    if (!install.program) return bytes;
+    const auto program = HomePath::resolvedBelow(install.program->resolved, sources.home);
+    struct stat file {};
+    if (!program || ::lstat(program->c_str(), &file) != 0) return bytes;
+    struct stat entry {};
+    if (::lstat(entryPath.c_str(), &entry) == 0 && entry.st_dev == file.st_dev &&
+        entry.st_ino == file.st_ino)
+        return bytes;
+    return bytes + allocatedBytes(*program);
 }
 
 std::int64_t appSize(const std::string& entryPath, const AppInstall& install,
-                     const std::map<std::string, std::int64_t>& packageBytes) {
+                     const std::map<std::string, std::int64_t>& packageBytes,
+                     const AppSources& sources) {
     if (install.ownPath) return Shell::duBytes(*install.ownPath);
-    if (install.package)
-        if (const auto it = packageBytes.find(*install.package); it != packageBytes.end())
-            return it->second;
-    return fileSize(entryPath);
+    if (install.perUser) return ownFileBytes(entryPath, install, sources);
+    std::int64_t bytes = 0;
+    bool known = false;
+    for (const std::string& package : install.packages)
+        if (const auto it = packageBytes.find(package); it != packageBytes.end()) {
+            bytes += it->second;
+            known = true;
+        }
+    return known ? bytes : allocatedBytes(entryPath);
 }
 
-// Owners of the entries outside the home folder; an entry of the user's is no package's.
-std::map<std::string, std::string> packageOwners(const std::vector<std::string>& paths,
-                                                 const AppSources& sources) {
+// Where each found entry lives and which packages install it, from one reading of the
+// package database. Only entries that are not the user's own are looked up there.
+std::vector<AppInstall> describe(const std::vector<Found>& found, const AppSources& sources) {
+    std::vector<AppInstall> installs;
     std::set<std::string> wanted;
-    for (const std::string& path : paths)
-        if (!AppInstall::isWithin(path, sources.home)) wanted.insert(sources.unrooted(path));
-    return DpkgDatabase::owners(sources.dpkgDir, wanted);
+    for (const Found& f : found) {
+        installs.push_back(AppInstall::locate(f.path, f.dataDir, f.bundleId, f.entry, sources));
+        if (installs.back().perUser) continue;
+        wanted.insert(sources.unrooted(f.path));
+        if (installs.back().program)
+            for (const std::string& path : installs.back().program->packagePaths(sources))
+                wanted.insert(path);
+    }
+    const auto owners = DpkgDatabase::owners(sources.dpkgDir, wanted);
+    const auto ownerOf = [&](const std::string& path) -> std::optional<std::string> {
+        const auto it = owners.find(path);
+        return it == owners.end() ? std::nullopt : std::optional(it->second);
+    };
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        AppInstall& install = installs[i];
+        if (install.perUser) continue;
+        std::optional<std::string> programOwner;
+        if (install.program)
+            for (const std::string& path : install.program->packagePaths(sources))
+                if ((programOwner = ownerOf(path))) break;
+        install.addPackages(ownerOf(sources.unrooted(found[i].path)), programOwner);
+    }
+    return installs;
 }
 
-std::optional<std::string> ownerOf(const std::map<std::string, std::string>& owners,
-                                   const std::string& path, const AppSources& sources) {
-    const auto it = owners.find(sources.unrooted(path));
-    return it == owners.end() ? std::nullopt : std::optional(it->second);
+std::map<std::string, std::int64_t> packageSizes(const std::vector<AppInstall>& installs,
+                                                 const AppSources& sources) {
+    std::set<std::string> packages;
+    for (const AppInstall& install : installs)
+        packages.insert(install.packages.begin(), install.packages.end());
+    return DpkgDatabase::installedBytes(sources.dpkgDir, packages);
+}
+
+std::vector<std::string> identifiersOf(const Found& f, const AppInstall& install,
+                                       const AppSources& sources) {
+    std::vector<std::string> ids;
+    const auto add = [&](std::string id) {
+        if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(std::move(id));
+    };
+    add(f.bundleId);
+    add(AppInstall::flatpakId(f.dataDir, f.bundleId, f.entry, sources));
+    add(AppInstall::snapName(f.dataDir, f.bundleId, f.entry, sources));
+    for (const std::string& package : install.packages)
+        add(package.substr(0, package.find(':'))); // "libfoo:amd64" is libfoo
+    return ids;
 }
 
 std::string dataDirOf(const std::string& entryPath, const AppSources& sources) {
@@ -107,17 +170,41 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> needlesOf(const AppRecord& app) {
-    std::vector<std::string> needles;
-    auto add = [&](const std::string& text) {
-        std::string needle = Unicode::lowercasedNfc(text);
-        if (Unicode::graphemeCount(needle) < kMinNeedleCharacters) return;
-        if (std::find(needles.begin(), needles.end(), needle) == needles.end())
-            needles.push_back(std::move(needle));
-    };
-    add(app.name);
-    if (app.bundleId) add(*app.bundleId);
-    return needles;
+void addNeedle(std::vector<std::string>& needles, const std::string& text) {
+    std::string needle = Unicode::lowercasedNfc(text);
+    if (Unicode::graphemeCount(needle) < kMinNeedleCharacters) return;
+    if (std::find(needles.begin(), needles.end(), needle) == needles.end())
+        needles.push_back(std::move(needle));
+}
+
+// Lowercased, without blanks, "-" and "_": "Foo Tool" and "foo-tool" are alike.
+std::string squashed(std::string_view text) {
+    std::string out = Unicode::lowercasedNfc(text);
+    std::erase_if(out, [](char c) { return c == ' ' || c == '-' || c == '_'; });
+    return out;
+}
+
+// The display name is backed when it is one of the identifiers or one of their
+// "."-separated parts: "Foo" by "Foo.Tool", not "Fonts" by "org.gnome.font-viewer".
+bool nameIsBacked(const std::string& name, const std::vector<std::string>& identifiers) {
+    const std::string wanted = squashed(name);
+    if (wanted.empty()) return false;
+    for (const std::string& id : identifiers) {
+        if (squashed(id) == wanted) return true;
+        std::string_view rest = id;
+        while (!rest.empty()) {
+            const std::size_t dot = rest.find('.');
+            if (squashed(rest.substr(0, dot)) == wanted) return true;
+            rest.remove_prefix(dot == std::string_view::npos ? rest.size() : dot + 1);
+        }
+    }
+    return false;
+}
+
+bool anyMatches(const std::vector<std::string>& needles, std::string_view lowercasedName) {
+    return std::any_of(needles.begin(), needles.end(), [&](const std::string& needle) {
+        return matchesNeedle(lowercasedName, needle);
+    });
 }
 
 } // namespace
@@ -130,23 +217,18 @@ std::vector<AppRecord> listApps(int limit, const AppSources& sources) {
                      found))
             break;
 
-    std::vector<std::string> paths;
-    for (const Found& f : found)
-        paths.push_back(f.path);
-    const auto owners = packageOwners(paths, sources);
-    std::set<std::string> packages;
-    for (const auto& [path, package] : owners)
-        packages.insert(package);
-    const auto packageBytes = DpkgDatabase::installedBytes(sources.dpkgDir, packages);
+    const std::vector<AppInstall> installs = describe(found, sources);
+    const auto packageBytes = packageSizes(installs, sources);
 
     std::vector<AppRecord> apps;
     apps.reserve(found.size());
-    for (const Found& f : found) {
-        const AppInstall install = AppInstall::locate(f.path, f.dataDir, f.bundleId, f.entry,
-                                                      sources, ownerOf(owners, f.path, sources));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Found& f = found[i];
         std::optional<std::string> bundleId;
         if (!f.bundleId.empty()) bundleId = f.bundleId;
-        apps.push_back({f.entry.name, f.path, bundleId, appSize(f.path, install, packageBytes)});
+        apps.push_back({f.entry.name, f.path, bundleId,
+                        appSize(f.path, installs[i], packageBytes, sources),
+                        identifiersOf(f, installs[i], sources)});
     }
     std::stable_sort(apps.begin(), apps.end(),
                      [](const AppRecord& a, const AppRecord& b) { return a.size > b.size; });
@@ -207,21 +289,34 @@ bool matchesNeedle(std::string_view lowercasedName, std::string_view needle) {
     return next == '.' || next == '-' || next == '_' || next == ' ';
 }
 
-Leftovers leftovers(const AppRecord& app, const AppSources& sources) {
-    const std::string dataDir = dataDirOf(app.path, sources);
-    const DesktopEntry entry = DesktopEntry::read(app.path).value_or(DesktopEntry{});
-    const auto owners = packageOwners({app.path}, sources);
-    const AppInstall install =
-        AppInstall::locate(app.path, dataDir, app.bundleId.value_or(""), entry, sources,
-                           ownerOf(owners, app.path, sources));
+Leftovers leftovers(const AppRecord& app, const std::vector<AppRecord>& listed,
+                    const AppSources& sources) {
+    const Found found{app.path, dataDirOf(app.path, sources), app.bundleId.value_or(""),
+                      DesktopEntry::read(app.path).value_or(DesktopEntry{})};
+    const std::vector<AppInstall> installs = describe({found}, sources);
+    const AppInstall& install = installs.front();
+    const std::vector<std::string> identifiers = identifiersOf(found, install, sources);
+
+    // A Flatpak keeps its data below ~/.var/app/<id>: its display name claims nothing.
+    std::vector<std::string> needles;
+    for (const std::string& id : identifiers)
+        addNeedle(needles, id);
+    if (AppInstall::flatpakId(found.dataDir, found.bundleId, found.entry, sources).empty() &&
+        nameIsBacked(app.name, identifiers))
+        addNeedle(needles, app.name);
+    std::vector<std::string> othersNeedles;
+    for (const AppRecord& other : listed) {
+        if (other.path == app.path) continue;
+        for (const std::string& id : other.identifiers)
+            addNeedle(othersNeedles, id);
+        if (other.bundleId) addNeedle(othersNeedles, *other.bundleId);
+    }
 
     // Never a folder that holds the application or other applications' entries.
     std::vector<std::string> keep = {app.path};
     if (install.ownPath) keep.push_back(*install.ownPath);
     for (const std::string& dir : sources.dataDirs)
         keep.push_back(dir + "/applications");
-    // An application named "Trash" never claims the desktop's trash.
-    keep.push_back(sources.home + "/.local/share/Trash");
     if (!sources.dataDirs.empty()) keep.push_back(sources.dataDirs.front() + "/Trash");
     const auto holdsKept = [&](const std::string& candidate) {
         return std::any_of(keep.begin(), keep.end(), [&](const std::string& path) {
@@ -229,30 +324,26 @@ Leftovers leftovers(const AppRecord& app, const AppSources& sources) {
         });
     };
 
-    const std::vector<std::string> needles = needlesOf(app);
     std::vector<std::string> candidates;
     if (!needles.empty())
         for (const std::string& root : leftoverRoots(sources.home))
             for (const std::string& name : sortedNames(root)) {
                 const std::string lowered = Unicode::lowercasedNfc(name);
-                const bool matches =
-                    std::any_of(needles.begin(), needles.end(), [&](const std::string& needle) {
-                        return matchesNeedle(lowered, needle);
-                    });
-                if (matches) candidates.push_back(root + "/" + name);
+                const std::string path = root + "/" + name;
+                if (anyMatches(needles, lowered) && !anyMatches(othersNeedles, lowered) &&
+                    !SharedFolders::contains(sources.home, path) && !holdsKept(path) &&
+                    HomePath::resolvedBelow(path, sources.home))
+                    candidates.push_back(path);
             }
 
     Leftovers result;
-    std::set<std::string> packages;
-    if (install.package) packages.insert(*install.package);
-    result.app = {
-        lastComponent(app.path), app.path,
-        appSize(app.path, install, DpkgDatabase::installedBytes(sources.dpkgDir, packages))};
+    result.app = {lastComponent(app.path), app.path,
+                  appSize(app.path, install, packageSizes(installs, sources), sources)};
     result.ownPath = install.ownPath;
+    result.home = sources.home;
     result.forAllUsers = install.forAllUsers;
     result.total = result.app.size;
     for (const std::string& candidate : candidates) {
-        if (holdsKept(candidate)) continue;
         PathSize item{lastComponent(candidate), candidate, Shell::duBytes(candidate)};
         const std::string category = classifyLeftoverPath(candidate);
         auto& list = category == "caches"    ? result.caches

@@ -21,8 +21,34 @@ void addOnce(std::vector<std::string>& dirs, const std::string& dir) {
     if (std::find(dirs.begin(), dirs.end(), clean) == dirs.end()) dirs.push_back(clean);
 }
 
+std::vector<std::string> splitList(std::string_view list) {
+    std::vector<std::string> items;
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        items.emplace_back(list.substr(0, colon));
+        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
+    }
+    return items;
+}
+
+std::string realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+std::string withoutPrefix(const std::string& path, const std::string& prefix) {
+    if (prefix.empty() || path.size() <= prefix.size() ||
+        path.compare(0, prefix.size(), prefix) != 0 || path[prefix.size()] != '/')
+        return {};
+    return path.substr(prefix.size());
+}
+
 AppSources make(const std::string& root, const std::string& home, const std::string& dataHome,
-                const std::vector<std::string>& systemDataDirs) {
+                const std::vector<std::string>& systemDataDirs,
+                const std::vector<std::string>& searchPath) {
     AppSources sources;
     sources.root = withoutTrailingSlashes(root);
     if (sources.root == "/") sources.root.clear();
@@ -38,34 +64,32 @@ AppSources make(const std::string& root, const std::string& home, const std::str
     addOnce(sources.dataDirs, sources.flatpakSystem + "/exports/share");
     addOnce(sources.dataDirs, sources.flatpakUser + "/exports/share");
     addOnce(sources.dataDirs, sources.snapDesktop);
+    for (const std::string& dir : searchPath)
+        addOnce(sources.searchPath, dir);
     return sources;
 }
 
 } // namespace
 
 AppSources AppSources::fromEnvironment() {
-    std::vector<std::string> systemDirs;
-    const char* value = std::getenv("XDG_DATA_DIRS");
-    std::string_view list = value && *value ? value : "/usr/local/share:/usr/share";
-    while (!list.empty()) {
-        const std::size_t colon = list.find(':');
-        systemDirs.emplace_back(list.substr(0, colon));
-        list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
-    }
-    return make("", UserDirs::home(), UserDirs::dataHome(), systemDirs);
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    const char* path = std::getenv("PATH");
+    return make("", UserDirs::home(), UserDirs::dataHome(),
+                splitList(dataDirs && *dataDirs ? dataDirs : "/usr/local/share:/usr/share"),
+                splitList(path && *path ? path : "/usr/local/bin:/usr/bin:/bin"));
 }
 
 AppSources AppSources::under(const std::string& root, const std::string& home) {
     std::string r = withoutTrailingSlashes(root);
     if (r == "/") r.clear();
-    return make(r, home, withoutTrailingSlashes(home) + "/.local/share",
-                {r + "/usr/local/share", r + "/usr/share"});
+    const std::string h = withoutTrailingSlashes(home);
+    return make(r, home, h + "/.local/share", {r + "/usr/local/share", r + "/usr/share"},
+                {h + "/.local/bin", r + "/usr/local/bin", r + "/usr/bin", r + "/bin"});
 }
 
 std::string AppSources::unrooted(const std::string& path) const {
     if (root.empty()) return path;
-    if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-        path[root.size()] == '/')
-        return path.substr(root.size());
+    if (std::string rest = withoutPrefix(path, root); !rest.empty()) return rest;
+    if (std::string rest = withoutPrefix(path, realPath(root)); !rest.empty()) return rest;
     return path;
 }

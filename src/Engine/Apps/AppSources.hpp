@@ -19,6 +19,9 @@ struct AppSources {
     std::string snapDesktop;   // root + /var/lib/snapd/desktop
     std::string snapRoot;      // root + /snap
     std::string dpkgDir;       // root + /var/lib/dpkg
+    // Where a program named without a folder is looked for, in order: $PATH's absolute
+    // folders; for a fixture, home/.local/bin then root + /usr/local/bin, /usr/bin, /bin.
+    std::vector<std::string> searchPath;
 
     // This machine's, from the environment at the call.
     static AppSources fromEnvironment();
@@ -26,6 +29,7 @@ struct AppSources {
     // folders below `root`; XDG_DATA_DIRS is not read.
     static AppSources under(const std::string& root, const std::string& home);
 
-    // `path` without `root` in front: the path a package database lists.
+    // `path` without `root` (as written, or resolved) in front: the path a package
+    // database lists.
     std::string unrooted(const std::string& path) const;
 };

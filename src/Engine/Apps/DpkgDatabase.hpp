@@ -10,6 +10,8 @@
 // What the Debian package database in `dpkgDir` (normally /var/lib/dpkg) says about
 // files: which installed package owns a path and how big the package is. Read from its
 // files at each call, no tool is run; a database that cannot be read knows nothing.
+// Reading is bounded: only regular files, opened without blocking, at most the first
+// 64 MiB of the status file, 32 MiB of each of at most 65536 lists, lines up to 16 KiB.
 // Any thread.
 namespace DpkgDatabase {
 

@@ -5,6 +5,7 @@
 #include "Engine/Analyses/ScanInsights.hpp"
 #include "Engine/Tree/DiskNode.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,11 @@ inline constexpr std::string_view kSystemText =
 // The provider's base address; the chat-completions path follows it.
 inline constexpr std::string_view kDefaultBase = "https://api.x.ai";
 inline constexpr std::string_view kCompletionsPath = "/v1/chat/completions";
+// The whole request, from the send to the last byte of the reply.
 inline constexpr int kTimeoutMs = 45000;
+// A chat reply is a few kilobytes; a larger one is refused as soon as it grows past this.
+inline constexpr std::int64_t kMaxReplyBytes = 4 * 1024 * 1024;
+inline constexpr int kReplyTooLargeCode = 3;
 inline constexpr std::string_view kNoKey = "Add a SpaceXAI key in Settings.";
 inline constexpr std::string_view kKeyHasControl =
     "The SpaceXAI key in Settings holds a line break or another control character. Enter it "
@@ -34,7 +39,8 @@ inline constexpr std::string_view kKeyHasControl =
 
 // A failure as the user sees it: `description` is shown unchanged. The client's own
 // failures have the domain "OstrelAI" and the HTTP status (1 for a missing or unusable
-// key) as code; a reply that is not JSON has the domain "JSON".
+// key, 3 for a reply past kMaxReplyBytes) as code; a reply that is not JSON has the
+// domain "JSON".
 struct Error {
     std::string domain;
     int code = 0;

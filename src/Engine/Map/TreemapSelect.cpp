@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Map/TreemapSelect.hpp"
 
+#include "Engine/Tree/DiskNode.hpp"
+
 #include <algorithm>
 #include <string_view>
 
@@ -10,7 +12,7 @@ std::vector<const DiskNode*> hits(std::span<const TreemapRect> tiles, MapRect ma
     if (!(marquee.width >= kMinMarquee) || !(marquee.height >= kMinMarquee)) return {};
     std::vector<const TreemapRect*> hit;
     for (const TreemapRect& tile : tiles)
-        if (tile.rect().intersects(marquee)) hit.push_back(&tile);
+        if (tile.rect().intersects(marquee) && !isRemainder(*tile.node)) hit.push_back(&tile);
 
     // A path below A sorts right after A + "/" among the hit paths, so one search per
     // tile tells whether any hit lies inside it.

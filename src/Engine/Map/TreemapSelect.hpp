@@ -19,8 +19,10 @@ inline constexpr double kMinMarquee = 4; // width and height that select anythin
 // with `marquee` (already normalised to a non-negative size), the innermost ones. A tile
 // is dropped when another hit tile's path lies below its own ("/a/b" holds "/a/b/c", not
 // "/a/bc"), so a nested folder is selected only when the marquee touches none of its
-// tiles, for example only its header band. Empty when the marquee is under 4 points wide
-// or high.
+// tiles, for example only its header band. The scanner's remainder entries ("+ N more",
+// no item on disk) are never hit, and are left out before that rule: a folder whose
+// band and remainder tile alone are touched is selected. Empty when the marquee is under
+// 4 points wide or high.
 std::vector<const DiskNode*> hits(std::span<const TreemapRect> tiles, MapRect marquee);
 
 // The index in `tiles`, a list as TreemapLayout::layout gives it, of the topmost tile

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Monitor/ProcFiles.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -14,17 +15,20 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-} // namespace
-
-bool readAt(int dirFd, const char* relative, std::string& text) {
+// Reads from the start of the file until its end or `maxBytes`; -1 on an error, else the
+// bytes read, with a byte past `maxBytes` asked for to tell a longer file.
+long readUpTo(int dirFd, const char* relative, std::size_t maxBytes, std::string& text) {
     text.clear();
     const int fd = ::openat(dirFd, relative, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // The kernel's files report a size of 0 or 4096 whatever they hold: read until the end.
+    if (fd < 0) return -1;
+    // The kernel's files report a size of 0 or 4096 whatever they hold: read until the end,
+    // into the storage the text already has, one byte past maxBytes at most.
+    const std::size_t limit = maxBytes + 1;
+    text.resize(std::min(std::max<std::size_t>(text.capacity(), 4096), limit));
     std::size_t used = 0;
     bool ok = true;
-    for (;;) {
-        if (text.size() < used + 4096) text.resize(used + 4096);
+    while (used < limit) {
+        if (used == text.size()) text.resize(std::min(used + 4096, limit));
         const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
         if (n > 0) {
             used += static_cast<std::size_t>(n);
@@ -36,7 +40,22 @@ bool readAt(int dirFd, const char* relative, std::string& text) {
     }
     ::close(fd);
     text.resize(ok ? used : 0);
-    return ok;
+    return ok ? static_cast<long>(used) : -1;
+}
+
+} // namespace
+
+bool readAt(int dirFd, const char* relative, std::string& text) {
+    const long used = readUpTo(dirFd, relative, kMaxFileBytes, text);
+    if (used >= 0 && static_cast<std::size_t>(used) <= kMaxFileBytes) return true;
+    text.clear();
+    return false;
+}
+
+bool readStartAt(int dirFd, const char* relative, std::size_t maxBytes, std::string& text) {
+    if (readUpTo(dirFd, relative, maxBytes, text) < 0) return false;
+    if (text.size() > maxBytes) text.resize(maxBytes);
+    return true;
 }
 
 bool readSmallAt(int dirFd, const char* relative, std::string& text) {

@@ -6,6 +6,7 @@
 #include "Engine/System/DfOutput.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <dirent.h>
 #include <memory>
 #include <unistd.h>
@@ -43,6 +44,40 @@ bool isPidName(const char* name) {
     return true;
 }
 
+std::string_view lastComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> executableName(int procFd, const std::string& pidName) {
+    const std::string relative = pidName + "/exe";
+    char target[PATH_MAX];
+    const ssize_t n = ::readlinkat(procFd, relative.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return std::nullopt;
+    std::string_view path(target, static_cast<std::size_t>(n));
+    constexpr std::string_view deleted = " (deleted)";
+    if (path.ends_with(deleted)) path.remove_suffix(deleted.size());
+    const std::string_view name = lastComponent(path);
+    if (name.empty()) return std::nullopt;
+    return std::string(name);
+}
+
+std::optional<std::string> commandName(int procFd, const std::string& pidName) {
+    const std::string relative = pidName + "/cmdline";
+    std::string text;
+    if (!ProcFiles::readStartAt(procFd, relative.c_str(), kMaxCommandLineBytes, text))
+        return std::nullopt;
+    const std::size_t end = text.find_first_of(std::string_view("\0 \t\n", 4));
+    if (end == std::string::npos && text.size() >= kMaxCommandLineBytes) return std::nullopt;
+    std::string_view word = std::string_view(text).substr(0, end);
+    if (word.ends_with(':')) word.remove_suffix(1);
+    const std::string_view name = lastComponent(word);
+    if (name.empty()) return std::nullopt;
+    return std::string(name);
+}
+
 struct Row {
     PulseProcess process;
     std::uint64_t startTicks;
@@ -75,6 +110,13 @@ std::optional<StatLine> parseStat(std::string_view text) {
     if (!utime || !stime || !start || !rss) return std::nullopt;
     return StatLine{*pid, std::string(text.substr(open + 1, close - open - 1)), *utime + *stime,
                     *start, std::max<std::int64_t>(*rss, 0)};
+}
+
+std::string processName(int procFd, std::int64_t pid, const std::string& shortName) {
+    const std::string pidName = std::to_string(pid);
+    if (auto name = executableName(procFd, pidName)) return std::move(*name);
+    if (auto name = commandName(procFd, pidName)) return std::move(*name);
+    return shortName;
 }
 
 std::vector<PulseProcess> top(const std::string& procRoot, Ticks& ticks, double now,
@@ -134,8 +176,11 @@ std::vector<PulseProcess> top(const std::string& procRoot, Ticks& ticks, double 
                       });
     std::vector<PulseProcess> result;
     result.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i)
-        result.push_back(std::move(rows[i].process));
+    for (std::size_t i = 0; i < kept; ++i) {
+        PulseProcess& process = rows[i].process;
+        process.name = processName(::dirfd(folder.get()), process.pid, process.name);
+        result.push_back(std::move(process));
+    }
     return result;
 }
 

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Scan/DeepWalk.hpp"
 
-#include "Engine/Scan/DirReader.hpp"
-
 #include <vector>
 
 namespace DeepWalk {
 
-bool walk(const std::string& folder, const std::function<Next(const Entry&)>& visit) {
+namespace {
+
+DirReader::Type typeOf(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return DirReader::Type::Directory;
+    if (S_ISREG(info.st_mode)) return DirReader::Type::Regular;
+    if (S_ISLNK(info.st_mode)) return DirReader::Type::Symlink;
+    return DirReader::Type::Other;
+}
+
+} // namespace
+
+bool walk(const std::string& folder, const std::function<Next(const Entry&)>& visit, Look look) {
     auto root = DirReader::open(folder);
     if (!root) return false;
 
@@ -33,9 +42,13 @@ bool walk(const std::string& folder, const std::function<Next(const Entry&)>& vi
         path += entry->name;
         // The name inside `path` is NUL-terminated, which the *at calls need.
         const char* name = path.c_str() + top.pathLength + 1;
-        const auto info = top.reader.statEntry(name);
+        const std::size_t nameLength = path.size() - top.pathLength - 1;
+        std::optional<struct stat> info;
+        if (look == Look::lstat) info = top.reader.statEntry(name);
         const int depth = static_cast<int>(stack.size());
-        const Next next = visit(Entry{path, entry->name, info ? &*info : nullptr, depth});
+        const Next next =
+            visit(Entry{path, std::string_view(name, nameLength), info ? &*info : nullptr, depth,
+                        top.reader.fd(), info ? typeOf(*info) : entry->type});
         if (next == Next::stop) break;
         if (next != Next::descend || depth >= kMaxOpenDepth) continue;
         if (auto child = DirReader::open(top.reader.fd(), name))

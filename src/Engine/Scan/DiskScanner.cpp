@@ -92,6 +92,10 @@ DiskNode scan(const std::string& root, const ScanOptions& options) {
     const std::string rootName =
         rootPath == "/" ? "Macintosh HD" : PathResolve::lastComponent(rootPath);
     const int rootFd = DirReader::openAt(AT_FDCWD, rootPath.c_str());
+    if (options.sightings) {
+        options.sightings->complete = false;
+        options.sightings->sightings.clear();
+    }
     if (rootFd < 0) { // no enumerator: an empty root
         if (options.percent) options.percent(1.0);
         return ScanAccumulator::folderNode(rootName, rootPath, 0, 0, 0, options.expandPackages,
@@ -100,7 +104,7 @@ DiskNode scan(const std::string& root, const ScanOptions& options) {
     const ScanRules rules(rootPath, options.extraNames, options.extraSuffixes,
                           options.extraPrefixes,
                           PathResolve::resolvingSymlinks(UserDirs::homeTrash()));
-    ScanWalker walker(rules, options.expandPackages, rootPath, rootName);
+    ScanWalker walker(rules, options.expandPackages, rootPath, rootName, options.sightings);
     const std::size_t topCount = walker.start(rootFd);
     ScanProgress progress(options, topCount);
     progress.start();

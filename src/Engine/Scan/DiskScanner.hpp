@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Engine/Scan/ScanSightings.hpp"
 #include "Engine/Tree/DiskNode.hpp"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ struct ScanOptions {
     std::set<std::string> extraSuffixes;    // endings of lowercased names to skip
     std::vector<std::string> extraPrefixes; // excluded folders (QuorInsights::isExcluded)
     bool expandPackages = false;
+    // When given (with its limits set), filled with what the after-scan looks need
+    // (ScanSightings). Not gathered while packages are expanded.
+    ScanSightings::Found* sightings = nullptr;
 };
 
 // The tree below `root` (its symbolic links resolved once; no link is followed). Never

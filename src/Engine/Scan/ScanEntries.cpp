@@ -9,6 +9,16 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+namespace {
+
+DirReader::Type typeOf(bool hasValues, const ScanFileSystem::EntryStat& info) {
+    if (!hasValues) return DirReader::Type::Unknown;
+    if (S_ISDIR(info.mode)) return DirReader::Type::Directory;
+    return S_ISREG(info.mode) ? DirReader::Type::Regular : DirReader::Type::Other;
+}
+
+} // namespace
+
 void ScanBatchResult::clear() {
     size = 0;
     mtime = 0;
@@ -16,6 +26,7 @@ void ScanBatchResult::clear() {
     marks.clear();
     subfolders.clear();
     tops.clear();
+    sightings.clear();
 }
 
 void ScanEntries::setUpRoot(ScanFolder& root, const std::string& rootPath) const {
@@ -67,14 +78,29 @@ void ScanEntries::walkEntry(ScanFolder& folder, const DirReader::Entry& entry, s
     };
     // Below the top level a symbolic link and a skipped entry are alike, so the name tests
     // go first and save the stat of a skipped entry.
-    if (entry.type == DirReader::Type::Symlink) return passOver(ScanTopKind::Symlink);
-    if (!isTop && isSkipped(folder, entry.name, out.path)) return passOver(ScanTopKind::Skipped);
+    if (entry.type == DirReader::Type::Symlink) {
+        sightLink(folder, entry.name, index, out);
+        return passOver(ScanTopKind::Symlink);
+    }
+    if (!isTop && isSkipped(folder, entry.name, out.path)) {
+        sightSkipped(folder, entry.name, entry.type, index, out);
+        return passOver(ScanTopKind::Skipped);
+    }
     const char* name = entry.name.data(); // NUL-terminated in the listing
     ScanFileSystem::EntryStat info;
     const bool hasValues = ScanFileSystem::statEntry(folder.fd, name, info);
-    if (hasValues && S_ISLNK(info.mode)) return passOver(ScanTopKind::Symlink);
-    if (isTop && isSkipped(folder, entry.name, out.path)) return passOver(ScanTopKind::Skipped);
-    if (isTop && rules_.isRootOnly(entry.name)) return passOver(ScanTopKind::RootOnly);
+    if (hasValues && S_ISLNK(info.mode)) {
+        sightLink(folder, entry.name, index, out);
+        return passOver(ScanTopKind::Symlink);
+    }
+    if (isTop && isSkipped(folder, entry.name, out.path)) {
+        sightSkipped(folder, entry.name, typeOf(hasValues, info), index, out);
+        return passOver(ScanTopKind::Skipped);
+    }
+    if (isTop && rules_.isRootOnly(entry.name)) {
+        sightSkipped(folder, entry.name, typeOf(hasValues, info), index, out);
+        return passOver(ScanTopKind::RootOnly);
+    }
 
     const bool isFolder = hasValues && S_ISDIR(info.mode);
     const bool isPackage = ScanRules::isPackageName(entry.name);
@@ -87,10 +113,14 @@ void ScanEntries::walkEntry(ScanFolder& folder, const DirReader::Entry& entry, s
         child->device = info.device;
         child->inode = info.inode;
         child->isCycle = info.isMountRoot && folder.isOrIsBelow(info.device, info.inode);
+        child->isForeign = folder.isForeign || info.device != folder.device;
         if (collapsed) {
             child->ownBytes = info.allocated;
             child->ownTime = time;
             if (isTop) child->topSlot = index;
+            // Its contents are summed, never looked at one by one: the large-file look
+            // walks it itself.
+            sightSkipped(folder, entry.name, DirReader::Type::Directory, index, out);
         } else {
             child->mtime = std::max(0.0, time);
             out.marks.push_back(ScanFolder::Mark{index, child});
@@ -106,6 +136,7 @@ void ScanEntries::walkEntry(ScanFolder& folder, const DirReader::Entry& entry, s
         own = ScanFileSystem::statEntry(folder.fd, name, again) ? again.allocated : 0;
     }
     out.size += own;
+    if (hasValues) sightFile(folder, entry.name, info, index, out);
     if (folder.nodesBelow &&
         (isPackage || own >= DiskScanner::kSmallFileBytes || folder.holdsPersonal))
         out.nodes.push_back(ScanAccumulator::fileNode(
@@ -129,6 +160,46 @@ void ScanEntries::packageEntry(ScanFolder& folder, const DirReader::Entry& entry
     child->inode = info.inode;
     child->isCycle = info.isMountRoot && folder.isOrIsBelow(info.device, info.inode);
     out.subfolders.push_back(child);
+}
+
+void ScanEntries::sightLink(const ScanFolder& folder, std::string_view name, std::uint64_t index,
+                            ScanBatchResult& out) const {
+    if (!sightings_ || sightings_->linkLimit <= 0 || ScanSightings::linkLookSkips(name)) return;
+    auto target = ScanSightings::brokenTarget(folder.fd, name.data());
+    if (!target) return;
+    out.sightings.push_back(
+        {index,
+         {ScanSightings::kBrokenLink, ScanSightings::pathBelow(folder, name), std::move(*target)}});
+}
+
+// An entry passed over by this scan alone: a gap for each look that would still see it.
+// What the looks pass over too (skip names, trash folders) leaves none.
+void ScanEntries::sightSkipped(const ScanFolder& folder, std::string_view name,
+                               DirReader::Type type, std::uint64_t index,
+                               ScanBatchResult& out) const {
+    if (!sightings_ || ScanSightings::linkLookSkips(name) ||
+        rules_.trashStep(folder.trashStep, name) == ScanRules::kIsTrash)
+        return;
+    const bool mayBeFolder = type == DirReader::Type::Directory || type == DirReader::Type::Unknown;
+    std::uint8_t what = 0;
+    if (sightings_->linkLimit > 0 && mayBeFolder && !ScanRules::isPackageName(name) &&
+        !(folder.depth == 0 && rules_.rootIsSlash() && ScanSightings::isKernelTree(name)))
+        what |= ScanSightings::kLinkGap;
+    if (sightings_->largeLimit > 0 && !folder.isForeign &&
+        (mayBeFolder || type == DirReader::Type::Regular))
+        what |= ScanSightings::kLargeGap;
+    if (what != 0)
+        out.sightings.push_back({index, {what, ScanSightings::pathBelow(folder, name), {}}});
+}
+
+void ScanEntries::sightFile(const ScanFolder& folder, std::string_view name,
+                            const ScanFileSystem::EntryStat& info, std::uint64_t index,
+                            ScanBatchResult& out) const {
+    if (!sightings_ || sightings_->largeLimit <= 0 || folder.isForeign || !S_ISREG(info.mode) ||
+        info.size < sightings_->largeBytes)
+        return;
+    out.sightings.push_back(
+        {index, {ScanSightings::kLargeFile, ScanSightings::pathBelow(folder, name), {}}});
 }
 
 ScanFolder* ScanEntries::makeChild(ScanFolder& parent, std::string_view name, bool packageWalk,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Engine/Scan/DirReader.hpp"
+#include "Engine/Scan/ScanFileSystem.hpp"
 #include "Engine/Scan/ScanFolder.hpp"
 #include "Engine/Scan/ScanRules.hpp"
 #include "Engine/Tree/DiskNode.hpp"
@@ -24,7 +25,8 @@ struct ScanBatchResult {
     std::vector<ScanFolder::Mark> marks;
     std::vector<ScanFolder*> subfolders; // to walk: folders and collapsed packages
     std::vector<std::pair<std::uint64_t, ScanTopKind>> tops; // top-level entries seen
-    std::string path;                                        // scratch
+    std::vector<ScanSightings::Indexed> sightings;
+    std::string path; // scratch
 
     void clear();
 };
@@ -34,9 +36,13 @@ struct ScanBatchResult {
 // construction: the walk's threads share one instance.
 class ScanEntries {
 public:
-    ScanEntries(const ScanRules& rules, bool expandPackages)
+    // `sightings`, when given, asks for what the after-scan looks need (never gathered
+    // while packages are expanded).
+    ScanEntries(const ScanRules& rules, bool expandPackages,
+                const ScanSightings::Found* sightings = nullptr)
         : rules_(rules)
-        , expandPackages_(expandPackages) {}
+        , expandPackages_(expandPackages)
+        , sightings_(expandPackages ? nullptr : sightings) {}
 
     // The entries of `data`, a getdents64 batch of the listing of `folder` (open at
     // folder.fd) whose first entry has listing index `base`, into `out` (not cleared).
@@ -56,7 +62,15 @@ private:
     bool isSkipped(const ScanFolder& folder, std::string_view name, std::string& path) const;
     ScanFolder* makeChild(ScanFolder& parent, std::string_view name, bool packageWalk,
                           std::uint64_t index) const;
+    void sightLink(const ScanFolder& folder, std::string_view name, std::uint64_t index,
+                   ScanBatchResult& out) const;
+    void sightSkipped(const ScanFolder& folder, std::string_view name, DirReader::Type type,
+                      std::uint64_t index, ScanBatchResult& out) const;
+    void sightFile(const ScanFolder& folder, std::string_view name,
+                   const ScanFileSystem::EntryStat& info, std::uint64_t index,
+                   ScanBatchResult& out) const;
 
     const ScanRules& rules_;
     const bool expandPackages_;
+    const ScanSightings::Found* sightings_;
 };

@@ -103,10 +103,12 @@ bool statEntry(int folderFd, const char* name, EntryStat& out) {
     struct statx info;
     const DiskCalls::Mark mark;
     if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_MODE | STATX_BLOCKS | STATX_MTIME | STATX_INO, &info) != 0)
+                STATX_TYPE | STATX_MODE | STATX_BLOCKS | STATX_MTIME | STATX_INO | STATX_SIZE,
+                &info) != 0)
         return false;
     out.mode = info.stx_mode;
     out.allocated = static_cast<std::int64_t>(info.stx_blocks) * 512;
+    out.size = static_cast<std::int64_t>(info.stx_size);
     out.mtime = static_cast<double>(info.stx_mtime.tv_sec) +
                 static_cast<double>(info.stx_mtime.tv_nsec) / 1e9;
     out.isMountRoot = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&

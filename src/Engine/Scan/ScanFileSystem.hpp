@@ -18,6 +18,7 @@ namespace ScanFileSystem {
 struct EntryStat {
     mode_t mode = 0;
     std::int64_t allocated = 0; // st_blocks * 512
+    std::int64_t size = 0;      // logical
     double mtime = 0;           // content modification, seconds since 1970 with the fraction
     bool isMountRoot = false;
     std::uint64_t device = 0;

@@ -3,6 +3,7 @@
 
 #include "Engine/Scan/ScanAccumulator.hpp"
 #include "Engine/Scan/ScanRules.hpp"
+#include "Engine/Scan/ScanSightings.hpp"
 #include "Engine/Tree/DiskNode.hpp"
 
 #include <atomic>
@@ -39,8 +40,9 @@ struct ScanFolder {
     bool nodesBelow = false; // its entries may get nodes
     bool holdsPersonal = false;
     bool mayExclude = false;
-    bool isCycle = false;  // a bind mount of one of its ancestors: never entered
-    bool isPinned = false; // its job holds its parent's descriptor open until it opens
+    bool isCycle = false;   // a bind mount of one of its ancestors: never entered
+    bool isPinned = false;  // its job holds its parent's descriptor open until it opens
+    bool isForeign = false; // on another device than the root, or below such a folder
     int trashStep = ScanRules::kNoTrash;
     std::int64_t ownBytes = 0; // a collapsed package's own allocated bytes...
     double ownTime = 0;        // ...and modification time
@@ -58,6 +60,9 @@ struct ScanFolder {
     std::uint64_t listing = 0;           // entries in its listing
     std::vector<Mark> marks;             // in listing order once complete
     ScanAccumulator::ScanChildren nodes; // the frozen nodes of its entries
+    // What the after-scan looks need (ScanSightings): its own entries' while it is listed,
+    // those of its whole subtree in walk order once it is complete.
+    std::vector<ScanSightings::Indexed> sightings;
 
     std::uint64_t descendants = 0;    // entries enumerated below it
     std::vector<std::uint64_t> skips; // their positions that are links or skipped

@@ -41,9 +41,10 @@ void ScanWalker::RunJob::operator()(Job& job, unsigned workerIndex) const {
 }
 
 ScanWalker::ScanWalker(const ScanRules& rules, bool expandPackages, const std::string& rootPath,
-                       std::string_view rootName)
-    : entries_(rules, expandPackages)
+                       std::string_view rootName, ScanSightings::Found* sightings)
+    : entries_(rules, expandPackages, sightings)
     , expandPackages_(expandPackages)
+    , sightings_(expandPackages ? nullptr : sightings)
     , root_(std::make_unique<ScanFolder>()) {
     pool_ = std::make_unique<Pool>(threadCount(), maxThreadCount(), RunJob{this});
     workers_.resize(pool_->maxThreads() + 1);
@@ -146,6 +147,14 @@ DiskNode ScanWalker::finish() {
     pool_->stop();
     if (holdsRoot_) releaseFd(root_.get());
     holdsRoot_ = false;
+    if (sightings_) {
+        sightings_->complete = !cancelled_.load() && !sightingsOverflow_.load();
+        sightings_->rootPath = tree_.path;
+        sightings_->sightings.clear();
+        if (sightings_->complete)
+            for (ScanSightings::Indexed& item : root_->sightings)
+                sightings_->sightings.push_back(std::move(item.sighting));
+    }
     return std::move(tree_);
 }
 
@@ -256,13 +265,19 @@ std::uint64_t ScanWalker::readBatch(ScanFolder* folder, const char* data, long b
 }
 
 void ScanWalker::merge(ScanFolder* folder, ScanBatchResult& result) {
-    if (result.size == 0 && result.mtime == 0 && result.nodes.empty() && result.marks.empty())
+    if (result.size == 0 && result.mtime == 0 && result.nodes.empty() && result.marks.empty() &&
+        result.sightings.empty())
         return;
     std::lock_guard lock(folder->lock);
     folder->size += result.size;
     folder->mtime = std::max(folder->mtime, result.mtime);
     folder->nodes.addAll(result.nodes);
     folder->marks.insert(folder->marks.end(), result.marks.begin(), result.marks.end());
+    if (result.sightings.empty() || !sightings_) return;
+    folder->sightings.insert(folder->sightings.end(),
+                             std::make_move_iterator(result.sightings.begin()),
+                             std::make_move_iterator(result.sightings.end()));
+    ScanSightings::trim(folder->sightings, *sightings_);
 }
 
 // Drops one hold on `folder`; the last completes it, and so on up the parents. A loop, not
@@ -293,6 +308,9 @@ void ScanWalker::complete(ScanFolder* folder) {
         delete folder;
         return;
     }
+    if (sightings_ && (sightingsOverflow_.load(std::memory_order_relaxed) ||
+                       !ScanSightings::gather(*folder, *sightings_)))
+        sightingsOverflow_.store(true, std::memory_order_relaxed);
     folder->collectSubfolders(folder->depth > 0);
     DiskNode node;
     if (folder->hasNode)

@@ -45,8 +45,10 @@ public:
         std::atomic<bool> ready{false};
     };
 
+    // `sightings`, when given, gets what the after-scan looks need (ScanSightings) when
+    // finish() returns.
     ScanWalker(const ScanRules& rules, bool expandPackages, const std::string& rootPath,
-               std::string_view rootName);
+               std::string_view rootName, ScanSightings::Found* sightings = nullptr);
     ~ScanWalker();
     ScanWalker(const ScanWalker&) = delete;
     ScanWalker& operator=(const ScanWalker&) = delete;
@@ -106,6 +108,8 @@ private:
 
     const ScanEntries entries_;
     const bool expandPackages_;
+    ScanSightings::Found* const sightings_;
+    std::atomic<bool> sightingsOverflow_{false};
     std::unique_ptr<ScanFolder> root_;
     std::vector<std::unique_ptr<Batch>> rootBatches_;
     std::unique_ptr<TopEntry[]> tops_;

@@ -3,11 +3,11 @@
 
 #include "Engine/Scan/DirReader.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
+#include "Engine/Search/SearchKind.hpp"
 #include "Engine/Search/SearchWalk.hpp"
 #include "Engine/System/PathResolve.hpp"
 #include "Engine/System/Shell.hpp"
 #include "Engine/System/Utf8.hpp"
-#include "Engine/Tree/FileKindRules.hpp"
 
 #include <chrono>
 #include <sys/stat.h>
@@ -53,7 +53,7 @@ std::optional<SearchHit> examine(const std::string& path, const SearchFilter& fi
     if (filter.minBytes && size < *filter.minBytes) return std::nullopt;
     if (cutoff && known && mtimeOf(info) < *cutoff) return std::nullopt;
     std::string name = PathResolve::lastComponent(path);
-    const FileKind kind = FileKindRules::classify(name, isFolder);
+    const FileKind kind = SearchKind::of(name, isFolder);
     if (filter.kind && kind != *filter.kind) return std::nullopt;
     return SearchHit{std::move(name), path, kind, size};
 }

@@ -4,10 +4,11 @@
 #include "Engine/Scan/DirReader.hpp"
 #include "Engine/Scan/DiskScanner.hpp"
 #include "Engine/Search/NameMatcher.hpp"
+#include "Engine/Search/SearchKind.hpp"
 #include "Engine/System/PathResolve.hpp"
 #include "Engine/System/UserDirs.hpp"
-#include "Engine/Tree/FileKindRules.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
@@ -118,12 +119,23 @@ public:
             ::close(rootFd);
             return {};
         }
-        trashBelowRoot_ = relativeTrash(prefix);
+        trashBelowRoot_ = relativeBelow(prefix, UserDirs::homeTrash());
+        if (request_.filter.kind == FileKind::app)
+            appsBelowRoot_ = relativeBelow(prefix, UserDirs::dataHome() + "/applications");
 
         const auto root = std::make_shared<OpenFolder>(rootFd, openCount_);
         buffer_.reset(new char[DirReader::kBatchBytes]);
         std::deque<Pending> pending;
         if (!stopped()) list(root->fd, root, std::string(), 0, prefix, pending);
+        // The user's applications folder is looked in for the application kind, hidden
+        // as its path is, after the folders of the first level.
+        if (!appsBelowRoot_.empty() && appsBelowRoot_ != trashBelowRoot_) {
+            const std::size_t slash = appsBelowRoot_.rfind('/');
+            const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+            const auto depth =
+                static_cast<int>(std::count(appsBelowRoot_.begin(), appsBelowRoot_.end(), '/')) + 1;
+            pending.push_back(Pending{nullptr, appsBelowRoot_, nameAt, depth});
+        }
         while (!pending.empty() && !done_ && !stopped()) {
             Pending next = std::move(pending.front());
             pending.pop_front();
@@ -151,13 +163,13 @@ private:
                (limits_.abandoned && limits_.abandoned->load(std::memory_order_relaxed));
     }
 
-    // The home trash's path below the root, when it lies there.
-    static std::string relativeTrash(const std::string& prefix) {
+    // The path of `folder` below the root, when it lies there; else empty.
+    static std::string relativeBelow(const std::string& prefix, const std::string& folder) {
         const std::string root = PathResolve::resolvingSymlinks(prefix.empty() ? "/" : prefix);
-        const std::string trash = PathResolve::resolvingSymlinks(UserDirs::homeTrash());
+        const std::string resolved = PathResolve::resolvingSymlinks(folder);
         const std::string base = root == "/" ? "/" : root + "/";
-        return trash.size() > base.size() && trash.compare(0, base.size(), base) == 0
-                   ? trash.substr(base.size())
+        return resolved.size() > base.size() && resolved.compare(0, base.size(), base) == 0
+                   ? resolved.substr(base.size())
                    : std::string();
     }
 
@@ -214,7 +226,7 @@ private:
     bool mayEnter(std::string_view name, const std::string& child) const {
         if (DiskScanner::isVolumeTrashName(name)) return false;
         if (DiskScanner::skipNames().count(std::string(name))) return false;
-        return child != trashBelowRoot_;
+        return child != trashBelowRoot_ && child != appsBelowRoot_;
     }
 
     // The filter, read as the engine reads it: the kind of the name with the folder answer
@@ -227,7 +239,7 @@ private:
                 struct stat target {};
                 isFolder = ::fstatat(fd, entryName, &target, 0) == 0 && S_ISDIR(target.st_mode);
             }
-            if (FileKindRules::classify(name, isFolder) != *filter.kind) return false;
+            if (SearchKind::of(name, isFolder) != *filter.kind) return false;
         }
         if (!filter.minBytes && !filter.days) return true;
         struct stat info {};
@@ -245,6 +257,7 @@ private:
     double cutoff_ = 0;
     bool listsFolders_ = false;
     std::string trashBelowRoot_;
+    std::string appsBelowRoot_; // looked in apart, for the application kind
     std::unique_ptr<char[]> buffer_;
     std::vector<Pending> children_; // of the folder being listed
     int openCount_ = 0;

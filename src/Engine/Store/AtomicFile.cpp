@@ -27,11 +27,17 @@ ReadFailure openFailure() {
     return errno == ENOENT || errno == ENOTDIR ? ReadFailure::missing : ReadFailure::unreadable;
 }
 
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, which may
+// never come. It changes nothing for a regular file, the only kind read here.
+int openForReading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 } // namespace
 
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
                                 ReadFailure* failure) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(path);
     if (fd < 0) return fail(failure, openFailure());
     const struct Close {
         int fd;
@@ -39,7 +45,9 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
     } close{fd};
     std::string contents;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (::fstat(fd, &info) != 0) return fail(failure, ReadFailure::unreadable);
+    if (!S_ISREG(info.st_mode)) return fail(failure, ReadFailure::notAFile);
+    if (info.st_size > 0) {
         if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
             return fail(failure, ReadFailure::tooLarge);
         contents.reserve(static_cast<std::size_t>(info.st_size));
@@ -63,19 +71,22 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
 
 bool readInPlace(const std::string& path, const std::function<void(std::string_view)>& use,
                  std::size_t maxBytes, ReadFailure* failure) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(path);
     if (fd < 0) {
         fail(failure, openFailure());
         return false;
     }
     struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (regular && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    const bool known = ::fstat(fd, &info) == 0;
+    const auto refuse = [&](ReadFailure why) {
         ::close(fd);
-        fail(failure, ReadFailure::tooLarge);
+        fail(failure, why);
         return false;
-    }
-    const std::size_t size = regular ? static_cast<std::size_t>(info.st_size) : 0;
+    };
+    if (!known) return refuse(ReadFailure::unreadable);
+    if (!S_ISREG(info.st_mode)) return refuse(ReadFailure::notAFile);
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return refuse(ReadFailure::tooLarge);
+    const auto size = static_cast<std::size_t>(info.st_size);
     const int populate = size <= kPopulateBytes ? MAP_POPULATE : 0;
     void* mapped =
         size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd, 0) : MAP_FAILED;

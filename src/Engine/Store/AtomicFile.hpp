@@ -9,10 +9,11 @@
 // Whole-file reads and atomic whole-file writes of stored data.
 namespace AtomicFile {
 
-// Why a read gave nothing: nothing at the path (or a parent is no folder), something
-// there that cannot be read (permissions, a folder, an I/O error), or a file larger than
-// the reader accepts.
-enum class ReadFailure { missing, unreadable, tooLarge };
+// Why a read gave nothing: nothing at the path (or a parent is no folder), a file that
+// cannot be read (permissions, an I/O error), a file larger than the reader accepts, or
+// something there that is no regular file (a folder, a FIFO, a device, a socket), which
+// is refused without a read.
+enum class ReadFailure { missing, unreadable, tooLarge, notAFile };
 
 // Every read has a size limit, so a damaged or hostile file (a sparse one claiming
 // 100 GB) is refused before anything is allocated for it. Callers pass a limit far
@@ -20,7 +21,8 @@ enum class ReadFailure { missing, unreadable, tooLarge };
 inline constexpr std::size_t kDefaultMaxBytes = 64u << 20;
 
 // The whole file, or nothing when it cannot be read or holds more than `maxBytes`;
-// `failure`, when given, then tells why.
+// `failure`, when given, then tells why. Never waits for a writer: the path is opened
+// without blocking, so a FIFO put in a file's place is refused at once.
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes,
                                 ReadFailure* failure = nullptr);
 

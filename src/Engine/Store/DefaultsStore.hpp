@@ -20,13 +20,15 @@ public:
 
     // Stored defaults that could not be used at start; the session runs on defaults and
     // tells the user once. `keptUnread`: the file exists but could not be read (its
-    // owner or mode, an I/O error); it is never replaced, and changes live in memory
-    // only. Otherwise it was read but held no usable defaults (not JSON, nested too
-    // deep, far too large); it is kept as `path` + ".bad" when the first change is
-    // written.
+    // owner or mode, an I/O error, or, with `notAFile`, something other than a regular
+    // file stands there: a FIFO, a folder, a device); it is never replaced, and changes
+    // live in memory only. Otherwise it was read but held no usable defaults (not JSON,
+    // nested too deep, far too large); it is kept as `path` + ".bad" when the first
+    // change is written.
     struct LoadProblem {
         bool keptUnread = false;
         std::string path;
+        bool notAFile = false;
     };
 
     virtual ~DefaultsStore() = default;

@@ -5,7 +5,7 @@
 #include "Engine/Store/DiskNodeJson.hpp"
 #include "Engine/Store/JsonReader.hpp"
 #include "Engine/Store/JsonWriter.hpp"
-#include "Engine/System/UserDirs.hpp"
+#include "Engine/System/OwnFolders.hpp"
 
 #include <algorithm>
 #include <array>
@@ -188,9 +188,7 @@ std::vector<std::string> storedList(const DefaultsStore& defaults, const char* k
 } // namespace
 
 std::string supportDir() {
-    const std::string folder = UserDirs::dataHome() + "/Ostrel";
-    AtomicFile::makeFolders(folder);
-    return folder;
+    return OwnFolders::data();
 }
 
 std::string rootKey(const std::string& root) {

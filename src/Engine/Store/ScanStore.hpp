@@ -30,7 +30,8 @@ namespace ScanStore {
 inline constexpr std::size_t kHistoryLimit = 60;
 inline constexpr std::size_t kPinLimit = 8;
 
-// $XDG_DATA_HOME/Ostrel, created when missing.
+// $XDG_DATA_HOME/Ostrel. Not created here: the first write makes it, so a run that
+// never completes a scan leaves no folder behind (and no empty one for a scan to list).
 std::string supportDir();
 
 // The per-root part of "sizes" + key + ".json" and "history" + key + ".json": the root

@@ -102,6 +102,23 @@ std::optional<std::int64_t> kilobytes(std::string_view piece) {
     return *blocks * 1024;
 }
 
+std::optional<Figures> figures(std::uint64_t blocks, std::uint64_t freeBlocks,
+                               std::uint64_t availableBlocks, std::uint64_t blockBytes) {
+    const auto bytes = [&](std::uint64_t count) -> std::optional<std::int64_t> {
+        constexpr auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        if (blockBytes != 0 && count > limit / blockBytes) return std::nullopt;
+        return static_cast<std::int64_t>(count * blockBytes);
+    };
+    const auto total = bytes(blocks);
+    const auto used = bytes(blocks > freeBlocks ? blocks - freeBlocks : 0);
+    const auto available = bytes(availableBlocks);
+    if (!total || !used || !available || *total < 1) return std::nullopt;
+    Figures result{*total, *used, *available, 0};
+    const double base = static_cast<double>(*used) + static_cast<double>(*available);
+    if (base > 0) result.usedPercent = static_cast<double>(*used) / base * 100;
+    return result;
+}
+
 double percent(std::string_view piece) {
     std::string digits;
     for (char c : piece)

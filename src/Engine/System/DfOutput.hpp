@@ -6,8 +6,26 @@
 #include <string_view>
 #include <vector>
 
-// Reading the text that df prints. Pure; the views point into the text given.
+// Reading the text that df prints, and df's rule for a file system's figures. Pure; the
+// views point into the text given.
 namespace DfOutput {
+
+// A file system's figures in bytes as df shows them. The blocks reserved for the
+// superuser count neither as used nor as available, so the percentage is of what a user
+// can fill: used / (used + available).
+struct Figures {
+    std::int64_t total = 0;     // all blocks
+    std::int64_t used = 0;      // all blocks less the free ones
+    std::int64_t available = 0; // the free blocks a user may take
+    double usedPercent = 0;     // 0-100, unrounded (df rounds it up); 0 when nothing is used
+                                // or available
+};
+
+// The figures of statvfs counts (f_blocks, f_bfree, f_bavail in units of f_frsize). More
+// free blocks than blocks give used 0. Nothing when the total is below 1 byte or a figure
+// does not fit in 64 bits.
+std::optional<Figures> figures(std::uint64_t blocks, std::uint64_t freeBlocks,
+                               std::uint64_t availableBlocks, std::uint64_t blockBytes);
 
 // The non-empty lines, split at every line break: LF, CR, CRLF, VT, FF and the Unicode
 // NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR.

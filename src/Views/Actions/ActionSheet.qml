@@ -48,7 +48,7 @@ Popup {
             color: sheet.symbolColor
             size: 28
         }
-        Text {
+        NameText {
             objectName: "sheetHeading"
             Layout.fillWidth: true
             text: sheet.heading
@@ -58,7 +58,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideMiddle
         }
-        Text {
+        NameText {
             objectName: "sheetMessage"
             visible: sheet.message !== ""
             Layout.fillWidth: true
@@ -66,7 +66,7 @@ Popup {
             color: OstrelTheme.muted
             font.pixelSize: 12
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WrapAnywhere
+            wrapMode: Text.Wrap
         }
         ColumnLayout {
             id: choiceColumn

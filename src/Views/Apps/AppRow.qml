@@ -43,7 +43,7 @@ Rectangle {
             font.family: "monospace"
             font.pixelSize: 12
         }
-        Text {
+        NameText {
             // Alone it takes the row; beside the identifier at most 60 % of it.
             Layout.fillWidth: !row.showsId
             Layout.maximumWidth: row.showsId ? row.width * 0.6 : row.width
@@ -52,7 +52,7 @@ Rectangle {
             font.pixelSize: 13
             elide: Text.ElideRight
         }
-        Text {
+        NameText {
             visible: row.showsId
             Layout.fillWidth: true
             text: row.modelData.bundleId

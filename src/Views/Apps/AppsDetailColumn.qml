@@ -20,7 +20,7 @@ Rectangle {
         anchors.margins: 20
         spacing: 12
 
-        Text {
+        NameText {
             objectName: "appsTitle"
             Layout.fillWidth: true
             text: column.controller.title
@@ -36,7 +36,7 @@ Rectangle {
             font.pixelSize: 13
             wrapMode: Text.WordWrap
         }
-        Text {
+        NameText {
             objectName: "appsNotice"
             visible: text !== ""
             Layout.fillWidth: true
@@ -55,7 +55,7 @@ Rectangle {
             font.pixelSize: 13
         }
 
-        Text {
+        NameText {
             objectName: "appsAbout"
             visible: column.detail
             text: column.controller.aboutText
@@ -75,7 +75,7 @@ Rectangle {
             enabledLook: enabled
             onClicked: column.controller.trashApp()
         }
-        Text {
+        NameText {
             objectName: "appsAllUsers"
             visible: column.detail && column.controller.forAllUsers
             Layout.fillWidth: true

@@ -45,6 +45,7 @@ Rectangle {
         CheckBox {
             id: duplicates
             objectName: "appsDuplicates"
+            focusPolicy: Qt.TabFocus
             text: "Duplicate bundle IDs only"
             checked: column.controller.duplicatesOnly
             onToggled: column.controller.duplicatesOnly = checked

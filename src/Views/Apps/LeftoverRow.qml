@@ -33,14 +33,14 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            NameText {
                 Layout.fillWidth: true
                 text: row.modelData.name
                 color: OstrelTheme.ink
                 font.pixelSize: 13
                 elide: Text.ElideRight
             }
-            Text {
+            NameText {
                 Layout.fillWidth: true
                 text: row.modelData.path
                 color: OstrelTheme.muted
@@ -53,6 +53,7 @@ Rectangle {
         AbstractButton {
             id: reveal
             objectName: "leftoverReveal"
+            focusPolicy: Qt.TabFocus
             text: "Reveal"
             leftPadding: 11
             rightPadding: 11

@@ -23,6 +23,10 @@ Rectangle {
     border.color: Qt.rgba(1, 1, 1, 0.12)
     clip: true
 
+    // The field takes the keys as the panel opens, whatever held them before: Return
+    // right away asks the question already in it.
+    Component.onCompleted: field.forceActiveFocus()
+
     // A click on the panel stays on it.
     MouseArea { anchors.fill: parent }
 
@@ -116,7 +120,7 @@ Rectangle {
             color: OstrelTheme.muted
         }
 
-        Text {
+        NameText {
             objectName: "aiError"
             Layout.fillWidth: true
             visible: panel.hub.error !== ""

@@ -13,6 +13,8 @@ Button {
     property string symbol: ""
     readonly property color labelColor: control.active ? control.tint : OstrelTheme.muted
 
+    // A click leaves the keys where they were (the map's space bar); Tab still reaches it.
+    focusPolicy: Qt.TabFocus
     font.pixelSize: 12
     font.weight: control.active ? Font.DemiBold : Font.Normal
     topPadding: 5
@@ -20,6 +22,8 @@ Button {
     leftPadding: 11
     rightPadding: 11
     opacity: control.down ? 0.8 : 1.0
+    // Whatever the platform's default: a pill with a tool tip shows it on hover.
+    hoverEnabled: true
 
     contentItem: Item {
         implicitWidth: label.implicitWidth

@@ -12,6 +12,8 @@ Button {
     property bool enabledLook: true
     property string symbol: ""
 
+    // A click leaves the keys where they were (the map's space bar); Tab still reaches it.
+    focusPolicy: Qt.TabFocus
     Layout.fillWidth: true
     font.pixelSize: 13
     font.weight: Font.DemiBold
@@ -39,16 +41,19 @@ Button {
             offsetY: 2
             color: Qt.rgba(0, 122 / 255, 1, control.down ? 0.15 : 0.35)
         }
+        GradientTile {
+            objectName: "primaryFill"
+            anchors.fill: parent
+            radius: 8
+            startColor: "#007AFF"
+            endColor: "#0056B3"
+        }
         Rectangle {
             anchors.fill: parent
             radius: 8
+            color: "transparent"
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, 0.18)
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: "#007AFF" }
-                GradientStop { position: 1.0; color: "#0056B3" }
-            }
         }
     }
 }

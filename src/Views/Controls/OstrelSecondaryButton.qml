@@ -11,6 +11,8 @@ Button {
     property string symbol: ""
     property color labelColor: OstrelTheme.ink
 
+    // A click leaves the keys where they were (the map's space bar); Tab still reaches it.
+    focusPolicy: Qt.TabFocus
     Layout.fillWidth: true
     font.pixelSize: 12
     font.weight: Font.Medium

@@ -42,7 +42,7 @@ Item {
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: -2
                 spacing: 0
-                Text {
+                EqualDigitsText {
                     objectName: "gaugePercent"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: ring.percentText

@@ -47,6 +47,10 @@ void blur(QImage& alpha, qreal deviation) {
 
 } // namespace
 
+void blurAlpha(QImage& alpha, qreal radius) {
+    blur(alpha, radius / 2);
+}
+
 qreal reach(qreal radius) {
     return std::ceil(std::max<qreal>(radius, 0) * 1.5);
 }

@@ -18,4 +18,8 @@ qreal reach(qreal radius);
 // blurs). Premultiplied ARGB; transparent where the shape does not reach.
 QImage render(const QPainterPath& shape, QSize size, const QColor& color, qreal radius);
 
+// Blurs `alpha` (Format_Alpha8) in place like a shadow of `radius` pixels; what lies
+// outside the image counts as transparent, so leave reach(radius) of room around.
+void blurAlpha(QImage& alpha, qreal radius);
+
 } // namespace SoftShadow

@@ -48,7 +48,7 @@ Item {
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
                 }
-                Text {
+                NameText {
                     objectName: "listSubtitle"
                     Layout.fillWidth: true
                     text: frame.subtitle

@@ -76,7 +76,7 @@ AnalysisListFrame {
                 }
                 Repeater {
                     model: slot.modelData.files
-                    delegate: Text {
+                    delegate: NameText {
                         id: file
                         required property var modelData
                         objectName: "groupPath"

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Mervane.Views
 
-Text {
+NameText {
     Layout.preferredWidth: 80
     Layout.minimumWidth: 80
     horizontalAlignment: Text.AlignRight

@@ -16,7 +16,7 @@ AnalysisListFrame {
     rows: frame.list
     rowSpacing: 4
     title: "Folder compare"
-    subtitle: frame.isEmpty ? "Click Compare… and pick a second folder. Sizes are matched by relative path."
+    subtitle: frame.isEmpty ? "Click Choose folder… and pick a second folder. Sizes are matched by relative path."
                             : frame.leftName + "  vs  " + frame.rightName
     trailing: OstrelPill {
         objectName: "compareChoose"

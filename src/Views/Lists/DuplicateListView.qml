@@ -62,7 +62,7 @@ AnalysisListFrame {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 8
-                        Text {
+                        NameText {
                             objectName: "copyName"
                             Layout.fillWidth: true
                             text: copy.modelData.name
@@ -87,7 +87,7 @@ AnalysisListFrame {
                             onClicked: ScanSession.addToQueue(ListTexts.fileNode(copy.modelData.name, copy.modelData.path, copy.modelData.size, ""))
                         }
                     }
-                    Text {
+                    NameText {
                         objectName: "copyPath"
                         Layout.fillWidth: true
                         text: copy.modelData.path

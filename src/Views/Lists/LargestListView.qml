@@ -45,22 +45,22 @@ AnalysisListFrame {
             onClicked: ScanSession.addToQueue(row.modelData)
         }
 
-        ListContextMenu {
+        OstrelMenu {
             id: menu
             objectName: "rowMenu"
-            MenuItem {
+            OstrelMenuItem {
                 text: "Show on map"
                 onTriggered: ScanSession.focusPath(row.modelData.path)
             }
-            MenuItem {
+            OstrelMenuItem {
                 text: "Reveal in Finder"
                 onTriggered: NodeActions.revealInFinder(row.modelData)
             }
-            MenuItem {
+            OstrelMenuItem {
                 text: "Quick Look"
                 onTriggered: NodeActions.quickLook(row.modelData)
             }
-            MenuItem {
+            OstrelMenuItem {
                 text: "Add to Cleanup Queue"
                 onTriggered: ScanSession.addToQueue(row.modelData)
             }

@@ -14,7 +14,7 @@ ColumnLayout {
 
     spacing: 2
 
-    Text {
+    NameText {
         objectName: "rowName"
         Layout.fillWidth: true
         text: block.name
@@ -23,7 +23,7 @@ ColumnLayout {
         font.weight: Font.Medium
         wrapMode: Text.Wrap
     }
-    Text {
+    NameText {
         objectName: "rowPath"
         Layout.fillWidth: true
         text: block.path
@@ -32,7 +32,7 @@ ColumnLayout {
         elide: Text.ElideMiddle
         maximumLineCount: 1
     }
-    Text {
+    NameText {
         objectName: "rowNote"
         visible: block.note !== ""
         Layout.fillWidth: true

@@ -35,7 +35,7 @@ AnalysisListFrame {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            NameText {
                 objectName: "rowName"
                 Layout.fillWidth: true
                 text: row.modelData.name
@@ -44,7 +44,7 @@ AnalysisListFrame {
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }
-            Text {
+            NameText {
                 objectName: "rowLabel"
                 Layout.fillWidth: true
                 text: ListTexts.safeLabelLine(row.modelData.label, row.modelData.reason)
@@ -53,7 +53,7 @@ AnalysisListFrame {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Text {
+            NameText {
                 objectName: "rowPath"
                 Layout.fillWidth: true
                 text: row.modelData.path

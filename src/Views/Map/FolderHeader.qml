@@ -8,6 +8,8 @@ import Mervane.Views
 
 Item {
     id: header
+    // The folder shown: the one on screen.
+    property var folder: ScanSession.current
     readonly property var stats: ScanSession.scanStats
 
     implicitHeight: column.implicitHeight + 16
@@ -32,9 +34,11 @@ Item {
             }
             Text {
                 objectName: "headerName"
+                // Whole when there is room: the layout places items on whole pixels, so a
+                // cap at the text's fractional width would cut even a short name.
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
-                text: ScanSession.current.name
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                text: header.folder.name
                 textFormat: Text.PlainText
                 color: OstrelTheme.ink
                 font.pixelSize: 12
@@ -43,7 +47,8 @@ Item {
             }
             Text {
                 objectName: "headerSize"
-                text: Formats.bytes(ScanSession.current.size)
+                Layout.minimumWidth: implicitWidth
+                text: Formats.bytes(header.folder.size)
                 color: OstrelTheme.muted
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -51,7 +56,8 @@ Item {
             }
             Text {
                 objectName: "headerItems"
-                text: "(" + ScanSession.current.childCount + " items)"
+                Layout.minimumWidth: implicitWidth
+                text: "(" + header.folder.childCount + " items)"
                 color: Qt.rgba(OstrelTheme.muted.r, OstrelTheme.muted.g, OstrelTheme.muted.b, 0.8)
                 font.pixelSize: 11
             }
@@ -72,7 +78,7 @@ Item {
         KindBreakdownBar {
             objectName: "kindBar"
             Layout.fillWidth: true
-            slices: ScanSession.current.kindSlices()
+            slices: header.folder.kindSlices()
         }
     }
 }

@@ -32,7 +32,10 @@ void GradientTile::setRadius(qreal radius) {
 
 void GradientTile::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(boundingRect().topLeft(), boundingRect().bottomRight());
+    // In the item's own unit square, as the corners are named: on a wide item the colours
+    // still meet along the other diagonal instead of running almost sideways.
+    QLinearGradient gradient(0, 0, 1, 1);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
     gradient.setColorAt(0, start_);
     gradient.setColorAt(1, end_);
     painter->setPen(Qt::NoPen);

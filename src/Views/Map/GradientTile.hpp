@@ -6,7 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // A rounded rectangle filling the item with a linear gradient from `startColor` at the
-// top-leading corner to `endColor` at the bottom-trailing one.
+// top-leading corner to `endColor` at the bottom-trailing one, halfway along the diagonal
+// from the top-trailing to the bottom-leading corner whatever the item's proportions.
 class GradientTile : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

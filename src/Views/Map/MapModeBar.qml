@@ -17,7 +17,7 @@ Rectangle {
     implicitHeight: Math.max(row.implicitHeight, actions.implicitHeight) + 12
     color: OstrelTheme.bg2
 
-    // The first six modes are set directly; the insight modes go through openQuorMode.
+    // The first seven modes are set directly; the insight modes go through openQuorMode.
     component ModePill: OstrelPill {
         required property string mode
         required property bool viaQuor
@@ -57,6 +57,9 @@ Rectangle {
             ModePill { mode: "duplicates"; viaQuor: false; text: "Duplicates"; tint: OstrelTheme.accent2 }
             ModePill { mode: "compare"; viaQuor: false; text: "Compare"; tint: OstrelTheme.cyan }
             ModePill { mode: "largest"; viaQuor: false; text: "Largest"; tint: OstrelTheme.error }
+            // Symbolic links whose target is gone. The cloud list is not offered: this
+            // platform has no cloud-only files.
+            ModePill { mode: "aliases"; viaQuor: false; text: "Broken Links"; tint: OstrelTheme.warning }
             Rectangle {
                 implicitWidth: 1
                 implicitHeight: 14
@@ -65,16 +68,18 @@ Rectangle {
             ModePill {
                 id: clonesPill
                 mode: "clones"; viaQuor: true; text: "APFS Clones"; tint: OstrelTheme.success
-                ToolTip.visible: clonesPill.hovered
-                ToolTip.text: "APFS clones and hard links"
-                ToolTip.delay: 600
+                OstrelToolTip {
+                    visible: clonesPill.hovered
+                    text: "APFS clones and hard links"
+                }
             }
             ModePill {
                 id: historyPill
                 mode: "history"; viaQuor: true; text: "History"; tint: OstrelTheme.accent
-                ToolTip.visible: historyPill.hovered
-                ToolTip.text: "usage over past scans"
-                ToolTip.delay: 600
+                OstrelToolTip {
+                    visible: historyPill.hovered
+                    text: "usage over past scans"
+                }
             }
             ModePill { mode: "safe"; viaQuor: true; text: "Safe Score"; tint: OstrelTheme.success }
             OstrelPill {

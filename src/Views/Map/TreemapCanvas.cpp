@@ -390,7 +390,7 @@ void TreemapCanvas::finishDrag(const QPointF& start, const QPointF& end, bool ad
     std::vector<NodePtr> nodes;
     for (const DiskNode* hit :
          TreemapSelect::hits(tiles(), {band.x(), band.y(), band.width(), band.height()}))
-        if (!isRemainder(*hit)) nodes.push_back(nodeIn(node_, *hit));
+        nodes.push_back(nodeIn(node_, *hit));
     endDrag();
     // Also without hits: a plain drag over empty space clears the selection.
     session().selectNodeList(nodes, additive);

@@ -6,7 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import Mervane.Views
 
-Menu {
+OstrelMenu {
     id: menu
     objectName: "treemapMenu"
     required property TreemapCanvas canvas
@@ -14,14 +14,7 @@ Menu {
     property var entries: []
 
     parent: canvas
-    padding: 5
-    background: Rectangle {
-        implicitWidth: 240
-        radius: 8
-        color: OstrelTheme.bg2
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.14)
-    }
+    minimumWidth: 240
 
     Connections {
         target: menu.canvas
@@ -34,7 +27,7 @@ Menu {
 
     Instantiator {
         model: menu.entries
-        delegate: TreemapMenuItem {
+        delegate: OstrelMenuItem {
             required property var modelData
             text: modelData.text
             onTriggered: menu.canvas.runMenuCommand(modelData.command, menu.node)
@@ -43,13 +36,8 @@ Menu {
         onObjectRemoved: (index, object) => menu.removeItem(object)
     }
 
-    MenuSeparator {
-        contentItem: Rectangle {
-            implicitHeight: 1
-            color: Qt.rgba(1, 1, 1, 0.1)
-        }
-    }
-    TreemapMenuItem {
+    OstrelMenuSeparator {}
+    OstrelMenuItem {
         text: "Move to Trash"
         destructive: true
         onTriggered: menu.canvas.runMenuCommand("trash", menu.node)

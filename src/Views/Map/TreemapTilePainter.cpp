@@ -4,6 +4,7 @@
 #include "App/Session/QtConvert.hpp"
 #include "Engine/Map/TreemapLabels.hpp"
 #include "Engine/Tree/Theme.hpp"
+#include "Views/Controls/SoftShadow.hpp"
 #include "Views/Controls/SymbolPainter.hpp"
 
 #include <QFontDatabase>
@@ -64,13 +65,43 @@ QRect inner(const QRectF& r) {
                static_cast<int>(std::floor(r.bottom())) - 1));
 }
 
-// Text in white over a soft dark shadow one point below it.
-void shadowedText(QPainter& painter, const QPointF& topLeft, const QStaticText& text,
-                  double opacity) {
-    painter.setPen(QColor::fromRgbF(0, 0, 0, 0.45f));
-    painter.drawStaticText(topLeft + QPointF(0, 1), text);
-    painter.setPen(white(opacity));
-    painter.drawStaticText(topLeft, text);
+// The labels' shadow: black at this opacity, blurred with this radius, this far down.
+constexpr double kShadowOpacity = 0.7;
+constexpr double kShadowRadius = 2;
+constexpr double kShadowDown = 1;
+// A full cache of shadows is dropped rather than kept growing.
+constexpr qsizetype kMostShadows = 2048;
+
+// Room a shadow of `scale` keeps around what casts it, in pixels.
+int shadowPad(double scale) {
+    return static_cast<int>(SoftShadow::reach(kShadowRadius * scale));
+}
+
+// Source over of black at alpha `a` on a premultiplied pixel: every component times
+// 1 - a (two at a time, rounded), then a added to the alpha.
+std::uint32_t darkened(std::uint32_t pixel, std::uint32_t a) {
+    const std::uint32_t keep = 255 - a;
+    std::uint32_t rb = (pixel & 0xff00ff) * keep;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    std::uint32_t ag = ((pixel >> 8) & 0xff00ff) * keep;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return (ag | rb) + (a << 24);
+}
+
+// Darkens the rows from `top` up to `end` of the target under `shadow`, which covers
+// `area` of it.
+void darken(const TileRaster::Target& target, const QImage& shadow, const QRect& area, int top,
+            int end) {
+    const int first = std::max(area.top(), top);
+    const int last = std::min(area.bottom() + 1, end);
+    const int left = std::max(area.left(), 0);
+    const int right = std::min(area.right() + 1, target.width);
+    for (int y = first; y < last; ++y) {
+        const uchar* alpha = shadow.constScanLine(y - area.top()) + (left - area.left());
+        std::uint32_t* pixel = target.line(y) + left;
+        for (int x = 0; x < right - left; ++x)
+            if (alpha[x] != 0) pixel[x] = darkened(pixel[x], alpha[x]);
+    }
 }
 
 } // namespace
@@ -127,9 +158,20 @@ void TreemapTilePainter::drawLayer(QImage& layer, double scale,
         shapes[i].backdrop = &backdrop;
     }
 
-    // The tiles in bands of rows on a few threads at once: each band gets exactly the
-    // pixels one pass would give it, and a full layer of 500 tiles stays within a frame.
-    // Each thread takes every n-th of 4n bands, as the large tiles lie towards the top.
+    // The labels' rows and their shadows, blurred beforehand (once per text and scale).
+    std::vector<LabelRow> rows;
+    std::vector<PlacedShadow> shadows;
+    for (const std::size_t i : order) {
+        if (auto row = labelRow(tiles[i])) {
+            placeShadows(*row, scale, shadows);
+            rows.push_back(std::move(*row));
+        }
+    }
+
+    // The tiles, then the labels' shadows, in bands of rows on a few threads at once: each
+    // band gets exactly the pixels one pass would give it, and a full layer of 500 tiles
+    // stays within a frame. Each thread takes every n-th of 4n bands, as the large tiles
+    // lie towards the top. Every shadow lies under every label.
     const TileRaster::Target target(layer);
     const QRgb fill = qPremultiply(background.rgba());
     const int threads = drawingThreads(target.height);
@@ -142,6 +184,8 @@ void TreemapTilePainter::drawLayer(QImage& layer, double scale,
                 std::fill_n(target.line(y), target.width, fill);
             for (const std::size_t i : order)
                 TileRaster::draw(target, shapes[i], top, end);
+            for (const PlacedShadow& shadow : shadows)
+                darken(target, shadow.alpha, shadow.area, top, end);
         }
     };
     std::vector<std::thread> helpers;
@@ -159,8 +203,8 @@ void TreemapTilePainter::drawLayer(QImage& layer, double scale,
         QPainter labels(&layer);
         labels.setRenderHint(QPainter::TextAntialiasing);
         labels.scale(scale, scale);
-        for (const std::size_t i : order)
-            drawLabel(labels, tiles[i]);
+        for (const LabelRow& row : rows)
+            drawLabel(labels, row);
     }
 
     // The frame over everything; a selected tile's glow never spills past its corners.
@@ -226,9 +270,10 @@ const QStaticText& TreemapTilePainter::prepared(const QString& text, const QFont
     return *found;
 }
 
-void TreemapTilePainter::drawLabel(QPainter& painter, const TreemapRect& tile) const {
+std::optional<TreemapTilePainter::LabelRow>
+TreemapTilePainter::labelRow(const TreemapRect& tile) const {
     const auto label = TreemapLabels::label(tile);
-    if (!label) return;
+    if (!label) return std::nullopt;
     const bool large = TreemapLabels::namePointSize(tile) >= 12;
     const QFont& nameFont = large ? largeNameFont_ : nameFont_;
     const QFontMetricsF& nameMetrics = large ? largeNameMetrics_ : nameMetrics_;
@@ -239,16 +284,17 @@ void TreemapTilePainter::drawLabel(QPainter& painter, const TreemapRect& tile) c
     const double left = tile.x + kLabelPadX;
     const double right = tile.x + tile.width - kLabelPadX;
 
-    drawSymbol(painter, QRectF(left, centre - kSymbolSize / 2, kSymbolSize, kSymbolSize),
-               *tile.node);
+    LabelRow row;
+    row.symbolBox = QRectF(left, centre - kSymbolSize / 2, kSymbolSize, kSymbolSize);
+    const std::string_view symbol = TreemapLabels::symbolName(*tile.node);
+    row.symbol = QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size()));
 
     double nameRight = right;
     if (label->size) {
         const QStaticText& size = prepared(toQString(*label->size), sizeFont_, kSizeTexts);
         const double width = size.size().width();
-        painter.setFont(sizeFont_);
-        shadowedText(painter, QPointF(right - width, centre - sizeMetrics_.height() / 2), size,
-                     0.9);
+        row.size = {true, size, kSizeTexts,
+                    QPointF(right - width, centre - sizeMetrics_.height() / 2)};
         nameRight = right - width - kLabelSpacing;
     }
 
@@ -256,20 +302,86 @@ void TreemapTilePainter::drawLabel(QPainter& painter, const TreemapRect& tile) c
     // the row cut off.
     const double nameLeft = left + kSymbolSize + kLabelSpacing;
     const double room = nameRight - nameLeft;
-    if (room <= 0) return;
+    if (room <= 0) return row;
     const int cache = large ? kLargeNameTexts : kNameTexts;
     const QString name = toQString(label->name);
     const QStaticText* text = &prepared(name, nameFont, cache);
     if (text->size().width() > room)
         text = &prepared(nameMetrics.elidedText(name, Qt::ElideRight, room), nameFont, cache);
-    painter.setFont(nameFont);
-    shadowedText(painter, QPointF(nameLeft, centre - nameMetrics.height() / 2), *text, 1.0);
+    row.name = {true, *text, cache, QPointF(nameLeft, centre - nameMetrics.height() / 2)};
+    return row;
 }
 
-void TreemapTilePainter::drawSymbol(QPainter& painter, const QRectF& box,
-                                    const DiskNode& node) const {
-    const std::string_view name = TreemapLabels::symbolName(node);
-    SymbolPainter::paint(painter, box,
-                         QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                         white(0.85));
+void TreemapTilePainter::drawLabel(QPainter& painter, const LabelRow& row) const {
+    SymbolPainter::paint(painter, row.symbolBox, row.symbol, white(0.85));
+    if (row.size.shown) {
+        painter.setFont(sizeFont_);
+        painter.setPen(white(0.9));
+        painter.drawStaticText(row.size.topLeft, row.size.text);
+    }
+    if (row.name.shown) {
+        painter.setFont(row.name.cache == kLargeNameTexts ? largeNameFont_ : nameFont_);
+        painter.setPen(white(1));
+        painter.drawStaticText(row.name.topLeft, row.name.text);
+    }
+}
+
+void TreemapTilePainter::placeShadows(const LabelRow& row, double scale,
+                                      std::vector<PlacedShadow>& into) const {
+    if (scale != shadowScale_) {
+        for (QHash<QString, QImage>& shadows : shadows_)
+            shadows.clear();
+        shadowScale_ = scale;
+    }
+    const int pad = shadowPad(scale);
+    const auto place = [&](QPointF topLeft, const QImage& shadow) {
+        const QPointF at = (topLeft + QPointF(0, kShadowDown)) * scale;
+        into.push_back(
+            {shadow, QRect(QPoint(qRound(at.x()) - pad, qRound(at.y()) - pad), shadow.size())});
+    };
+    const QSizeF symbolSize = row.symbolBox.size();
+    place(row.symbolBox.topLeft(),
+          shadowOf(row.symbol, kSymbols, symbolSize, scale, [&](QPainter& painter) {
+              SymbolPainter::paint(painter, QRectF(QPointF(), symbolSize), row.symbol, Qt::black);
+          }));
+    for (const LabelPart* part : {&row.size, &row.name}) {
+        if (!part->shown) continue;
+        const QStaticText& text = part->text;
+        const QFont& font = part->cache == kSizeTexts   ? sizeFont_
+                            : part->cache == kNameTexts ? nameFont_
+                                                        : largeNameFont_;
+        place(part->topLeft,
+              shadowOf(text.text(), part->cache, text.size(), scale, [&](QPainter& painter) {
+                  painter.setFont(font);
+                  painter.setPen(Qt::black);
+                  painter.drawStaticText(QPointF(), text);
+              }));
+    }
+}
+
+const QImage& TreemapTilePainter::shadowOf(const QString& key, int cache, QSizeF size, double scale,
+                                           const std::function<void(QPainter&)>& cast) const {
+    QHash<QString, QImage>& shadows = shadows_[cache];
+    auto found = shadows.find(key);
+    if (found != shadows.end()) return *found;
+    if (shadows.size() >= kMostShadows) shadows.clear();
+    const int pad = shadowPad(scale);
+    QImage shadow(static_cast<int>(std::ceil(size.width() * scale)) + 2 * pad,
+                  static_cast<int>(std::ceil(size.height() * scale)) + 2 * pad,
+                  QImage::Format_Alpha8);
+    shadow.fill(0);
+    {
+        QPainter painter(&shadow);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.translate(pad, pad);
+        painter.scale(scale, scale);
+        cast(painter);
+    }
+    SoftShadow::blurAlpha(shadow, kShadowRadius * scale);
+    for (int y = 0; y < shadow.height(); ++y) {
+        uchar* line = shadow.scanLine(y);
+        for (int x = 0; x < shadow.width(); ++x)
+            line[x] = static_cast<uchar>(std::lround(line[x] * kShadowOpacity));
+    }
+    return *shadows.insert(key, shadow);
 }

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QRectF>
 #include <QStaticText>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +21,9 @@ class QPainter;
 
 // How treemap tiles look. The shapes (body gradient, gloss, outline, and for a selected
 // tile the accent outline, its glow and a wash) are rasterised into the canvas's tile
-// layer at the device pixel ratio; the labels are then written over it with QPainter.
-// The hover look is drawn apart, over the finished layer, so pointer moves never redraw
-// the layer.
+// layer at the device pixel ratio; the labels are then written over it with QPainter,
+// each row over its soft shadow (black 0.7, radius 2, 1 point down). The hover look is
+// drawn apart, over the finished layer, so pointer moves never redraw the layer.
 //
 // Main thread (the fonts and their metrics are built once per painter).
 class TreemapTilePainter {
@@ -39,8 +41,6 @@ public:
     // tile's colour (NodeTint). TileRaster draws it.
     static TileRaster::Shape shape(const TreemapRect& tile, const QColor& tint, bool selected,
                                    double scale);
-    // The tile's label, when the tile is large enough; `painter` works in points.
-    void drawLabel(QPainter& painter, const TreemapRect& tile) const;
 
     // What hovering adds to a tile that is not selected: a white outline, a glow in the
     // tile's tint and a light wash. A selected tile looks the same hovered or not. A
@@ -57,16 +57,48 @@ public:
     static QRectF interior(const TreemapRect& tile);
 
 private:
-    void drawSymbol(QPainter& painter, const QRectF& box, const DiskNode& node) const;
+    // A label's row, in points: the symbol's box, then the size and the name, each a
+    // text of one of the caches below (a shared copy: the caches may grow or be dropped
+    // while the rows are drawn) with its top-left corner.
+    struct LabelPart {
+        bool shown = false;
+        QStaticText text;
+        int cache = 0;
+        QPointF topLeft;
+    };
+    struct LabelRow {
+        QRectF symbolBox;
+        QString symbol;
+        LabelPart size;
+        LabelPart name;
+    };
+    // The tile's label row, when the tile is large enough for one.
+    std::optional<LabelRow> labelRow(const TreemapRect& tile) const;
+    void drawLabel(QPainter& painter, const LabelRow& row) const;
+    // A blurred shadow (Format_Alpha8) and the pixels of the layer it covers.
+    struct PlacedShadow {
+        QImage alpha;
+        QRect area;
+    };
+    // The shadows of `row` in a layer whose pixels are points times `scale`.
+    void placeShadows(const LabelRow& row, double scale, std::vector<PlacedShadow>& into) const;
     // `text` laid out once in `font`, kept in one of the caches below.
     const QStaticText& prepared(const QString& text, const QFont& font, int cache) const;
+    // The blurred shadow (Format_Alpha8, device pixels at `scale`) of what `cast` draws in
+    // points from (0, 0) within `size` points, keyed by `key` in shadow cache `cache`, with
+    // room for the blur on every side. The reference lasts until the next call.
+    const QImage& shadowOf(const QString& key, int cache, QSizeF size, double scale,
+                           const std::function<void(QPainter&)>& cast) const;
 
     static constexpr int kNameTexts = 0;
     static constexpr int kLargeNameTexts = 1;
     static constexpr int kSizeTexts = 2;
+    static constexpr int kSymbols = 3;
     // Labels come back with every drawing of the layer (a selection, a tint): their
-    // texts are laid out once.
+    // texts are laid out once, their shadows blurred once per scale.
     mutable QHash<QString, QStaticText> texts_[3];
+    mutable QHash<QString, QImage> shadows_[4];
+    mutable double shadowScale_ = 0;
 
     QFont nameFont_;      // 11 points, semibold
     QFont largeNameFont_; // 12 points, for large tiles that are not nested

@@ -56,7 +56,7 @@ Item {
                 radius: 3
                 color: tooltip.texts.tint ?? "transparent"
             }
-            Text {
+            NameText {
                 objectName: "tooltipName"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 18
@@ -119,7 +119,7 @@ Item {
             color: tooltip.mutedInk
             font.pixelSize: 11
         }
-        Text {
+        NameText {
             objectName: "tooltipPath"
             width: parent.width
             text: tooltip.texts.path ?? ""

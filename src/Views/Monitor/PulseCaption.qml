@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Mervane.Views
 
-Text {
+NameText {
     color: OstrelTheme.muted
     font.pixelSize: 11
     elide: Text.ElideRight

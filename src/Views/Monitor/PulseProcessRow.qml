@@ -14,7 +14,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 5
         Layout.bottomMargin: 5
-        Text {
+        NameText {
             objectName: "processName"
             text: row.modelData.name
             color: OstrelTheme.ink

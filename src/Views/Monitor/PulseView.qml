@@ -51,7 +51,7 @@ Rectangle {
                         id: title
                         objectName: "pulseTitle"
                     }
-                    Text {
+                    NameText {
                         objectName: "pulseSubtitle"
                         visible: root.monitor.hasSample
                         text: root.monitor.subtitle

@@ -34,7 +34,7 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 1
-            Text {
+            NameText {
                 objectName: "previewName"
                 Layout.fillWidth: true
                 text: QuickLook.name
@@ -43,7 +43,7 @@ Rectangle {
                 font.weight: Font.DemiBold
                 elide: Text.ElideMiddle
             }
-            Text {
+            NameText {
                 objectName: "previewSubtitle"
                 Layout.fillWidth: true
                 text: [QuickLook.typeText, QuickLook.sizeText].filter(part => part !== "").join(" · ")

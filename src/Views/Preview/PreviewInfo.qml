@@ -19,7 +19,7 @@ Item {
                 : QuickLook.face === "missing" ? "exclamationmark.triangle.fill" : "doc"
             color: QuickLook.face === "missing" ? OstrelTheme.warning : OstrelTheme.accent
         }
-        Text {
+        NameText {
             Layout.fillWidth: true
             text: QuickLook.name
             color: OstrelTheme.ink
@@ -61,7 +61,7 @@ Item {
                         font.pixelSize: 12
                         horizontalAlignment: Text.AlignRight
                     }
-                    Text {
+                    NameText {
                         Layout.fillWidth: true
                         text: fact.modelData[1]
                         color: OstrelTheme.secondary

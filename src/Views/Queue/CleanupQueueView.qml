@@ -88,6 +88,7 @@ Item {
                     Item { Layout.fillWidth: true }
                     AbstractButton {
                         objectName: "queueChevron"
+                        focusPolicy: Qt.TabFocus
                         implicitWidth: 16
                         implicitHeight: 16
                         onClicked: ScanSession.queueMinimized = !ScanSession.queueMinimized
@@ -137,7 +138,7 @@ Item {
                         ColumnLayout {
                             spacing: 2
                             Layout.fillWidth: true
-                            Text {
+                            NameText {
                                 text: row.modelData.name
                                 color: OstrelTheme.ink
                                 font.pixelSize: 12
@@ -153,6 +154,7 @@ Item {
                         }
                         AbstractButton {
                             objectName: "queueRemove"
+                            focusPolicy: Qt.TabFocus
                             implicitWidth: 14
                             implicitHeight: 14
                             onClicked: ScanSession.removeFromQueue(row.modelData.path)

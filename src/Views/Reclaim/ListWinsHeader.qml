@@ -77,6 +77,7 @@ Item {
         AbstractButton {
             id: refresh
             objectName: "reclaimRefresh"
+            focusPolicy: Qt.TabFocus
             text: "Refresh"
             opacity: down ? 0.7 : 1.0
             onClicked: header.controller.load()

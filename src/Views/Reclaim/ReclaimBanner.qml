@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A message strip in one colour: the success or the failure of the last action.
 import QtQuick
+import Mervane.Views
 
 Rectangle {
     id: banner
@@ -13,7 +14,7 @@ Rectangle {
     border.width: 1
     border.color: Qt.rgba(banner.tint.r, banner.tint.g, banner.tint.b, 0.25)
 
-    Text {
+    NameText {
         id: text
         anchors.fill: parent
         anchors.margins: 10

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The scrolling body of the reclaim list: the result banners, then every line of the
-// controller's rows (section headings, candidates, the snapshot line). Only the lines on
-// screen are made. Unbound: Qt 6.4 cannot make a bound header outside this file.
+// controller's rows (section headings, candidates, the snapshot line), and one context
+// menu for every row. Only the lines on screen are made. Unbound: Qt 6.4 cannot make a
+// bound header outside this file.
 import QtQuick
 import QtQuick.Controls
 import Mervane.App
@@ -50,25 +51,42 @@ ListView {
         width: body.width - body.leftMargin - body.rightMargin
         controller: body.controller
         onEmptyTrashAsked: body.emptyTrashAsked()
-        onMenuAsked: {
+        onMenuAsked: (row, position) => {
             rowMenu.key = line.key
-            rowMenu.popup()
+            rowMenu.popup(row, position.x, position.y)
+        }
+        onRowPointed: (row, inside) => pathTip.follow(row, inside)
+    }
+
+    // The path of the row under the pointer; one for every row, as rows come and go fast.
+    OstrelToolTip {
+        id: pathTip
+        objectName: "reclaimPathTip"
+        delay: 700
+        function follow(row, inside) {
+            if (inside && row.path !== "") {
+                pathTip.parent = row
+                pathTip.text = row.path
+                pathTip.visible = true
+            } else if (pathTip.parent === row) {
+                pathTip.visible = false
+            }
         }
     }
 
-    // One menu for every row, made at the first right click.
-    Loader {
+    OstrelMenu {
         id: rowMenu
+        objectName: "reclaimRowMenu"
+        // The row the menu was opened on.
         property string key: ""
-        active: false
-        sourceComponent: ReclaimRowMenu {
-            objectName: "reclaimRowMenu"
-            onShowOnMap: body.controller.showOnMap(rowMenu.key)
-            onReveal: body.controller.reveal(rowMenu.key)
+
+        OstrelMenuItem {
+            text: "Show on map"
+            onTriggered: body.controller.showOnMap(rowMenu.key)
         }
-        function popup() {
-            active = true
-            item.popup()
+        OstrelMenuItem {
+            text: "Reveal in Finder"
+            onTriggered: body.controller.reveal(rowMenu.key)
         }
     }
 }

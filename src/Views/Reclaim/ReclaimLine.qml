@@ -20,7 +20,8 @@ Item {
     required property bool picked
     required property int gap
     signal emptyTrashAsked()
-    signal menuAsked()
+    signal menuAsked(Item row, point position)
+    signal rowPointed(Item row, bool inside)
 
     implicitHeight: line.gap + (loader.item ? loader.item.implicitHeight : 0)
 
@@ -61,6 +62,7 @@ Item {
     Component {
         id: candidate
         WinRow {
+            id: candidateRow
             controller: line.controller
             key: line.key
             path: line.path
@@ -71,7 +73,8 @@ Item {
             trashAction: line.trashAction
             picked: line.picked
             onEmptyTrashAsked: line.emptyTrashAsked()
-            onMenuAsked: line.menuAsked()
+            onMenuAsked: (position) => line.menuAsked(candidateRow, position)
+            onPointed: (inside) => line.rowPointed(candidateRow, inside)
         }
     }
     Component {

@@ -2,11 +2,10 @@
 // One candidate of the reclaim list: its tick box (or, on the Trash's row, "Empty Trash"),
 // size, title with the CAUTION badge, and a one-line note. A click elsewhere on the row
 // shows the path on the map (or in the file manager); a right click asks for the list's
-// context menu. Plain items only: a fast flick through thousands of rows makes a screen
-// of these per frame.
+// context menu, and pointing at it asks for the list's tool tip of its path. Plain items
+// only: a fast flick through thousands of rows makes a screen of these per frame.
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Mervane.App
 import Mervane.Views
 
@@ -22,7 +21,10 @@ Rectangle {
     property bool trashAction: false
     property bool picked: false
     signal emptyTrashAsked()
-    signal menuAsked()
+    // A right click at `position`, in the row's coordinates.
+    signal menuAsked(point position)
+    // The pointer came onto the row (`inside`) or left it.
+    signal pointed(bool inside)
 
     objectName: "winRow"
     implicitHeight: 16 + titleText.implicitHeight + 2 + noteText.implicitHeight
@@ -35,9 +37,10 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onContainsMouseChanged: row.pointed(area.containsMouse)
         onClicked: (mouse) => {
             if (mouse.button === Qt.RightButton)
-                row.menuAsked()
+                row.menuAsked(Qt.point(mouse.x, mouse.y))
             else
                 row.controller.showOnMap(row.key)
         }
@@ -117,7 +120,7 @@ Rectangle {
         width: row.width - x - 10
         anchors.verticalCenter: parent.verticalCenter
         height: titleText.implicitHeight + 2 + noteText.implicitHeight
-        Text {
+        NameText {
             id: titleText
             objectName: "winRowTitle"
             width: Math.min(implicitWidth, textBlock.width - (badge.visible ? badge.width + 6 : 0))
@@ -147,7 +150,7 @@ Rectangle {
                 font.bold: true
             }
         }
-        Text {
+        NameText {
             id: noteText
             objectName: "winRowNote"
             y: titleText.implicitHeight + 2
@@ -159,8 +162,4 @@ Rectangle {
             maximumLineCount: 1
         }
     }
-
-    ToolTip.visible: area.containsMouse && row.path !== ""
-    ToolTip.delay: 700
-    ToolTip.text: row.path
 }

@@ -125,7 +125,7 @@ Item {
                         anchors.margins: 10
                         spacing: 6
 
-                        Text {
+                        NameText {
                             objectName: "ocrJobOriginal"
                             Layout.fillWidth: true
                             text: card.modelData.originalName
@@ -133,7 +133,7 @@ Item {
                             font.pixelSize: 12
                             elide: Text.ElideMiddle
                         }
-                        Text {
+                        NameText {
                             objectName: "ocrJobSuggested"
                             Layout.fillWidth: true
                             text: card.modelData.suggested
@@ -142,7 +142,7 @@ Item {
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                         }
-                        Text {
+                        NameText {
                             objectName: "ocrJobText"
                             Layout.fillWidth: true
                             visible: card.modelData.text !== ""
@@ -153,7 +153,7 @@ Item {
                             maximumLineCount: 3
                             elide: Text.ElideRight
                         }
-                        Text {
+                        NameText {
                             objectName: "ocrJobError"
                             Layout.fillWidth: true
                             visible: card.modelData.error !== ""
@@ -167,12 +167,14 @@ Item {
                             OstrelPrimaryButton {
                                 objectName: "ocrRename"
                                 text: "Rename"
+                                Layout.fillWidth: false
                                 Layout.preferredWidth: 100
                                 onClicked: overlay.ocr.apply(card.modelData.id)
                             }
                             OstrelSecondaryButton {
                                 objectName: "ocrSkip"
                                 text: "Skip"
+                                Layout.fillWidth: false
                                 Layout.preferredWidth: 80
                                 onClicked: overlay.ocr.skip(card.modelData.id)
                             }

@@ -13,15 +13,14 @@ AbstractButton {
     signal chosen(int index)
     property alias menu: menu
 
+    // The query field keeps the keys when a chip is clicked.
+    focusPolicy: Qt.TabFocus
     leftPadding: 8
     rightPadding: 8
     topPadding: 5
     bottomPadding: 5
     opacity: chip.down ? 0.8 : 1.0
     hoverEnabled: true
-    ToolTip.visible: hovered && !menu.visible
-    ToolTip.delay: 600
-    ToolTip.text: title
 
     onClicked: menu.open()
 
@@ -47,13 +46,19 @@ AbstractButton {
         color: OstrelTheme.bg3
     }
 
-    SearchMenu {
+    OstrelToolTip {
+        objectName: "chipToolTip"
+        visible: chip.hovered && !menu.visible
+        text: chip.title
+    }
+
+    OstrelMenu {
         id: menu
         y: chip.height + 4
 
         Repeater {
             model: chip.entries
-            SearchMenuItem {
+            OstrelMenuItem {
                 required property int index
                 required property string modelData
                 text: modelData

@@ -62,14 +62,16 @@ Rectangle {
         ColumnLayout {
             spacing: 2
             Layout.fillWidth: true
-            Text {
+            NameText {
+                objectName: "hitName"
                 Layout.fillWidth: true
                 text: row.hit.name
                 color: OstrelTheme.ink
                 font.pixelSize: 13
                 elide: Text.ElideRight
             }
-            Text {
+            NameText {
+                objectName: "hitPath"
                 Layout.fillWidth: true
                 text: row.hit.path
                 color: OstrelTheme.muted
@@ -100,21 +102,21 @@ Rectangle {
         }
     }
 
-    SearchMenu {
+    OstrelMenu {
         id: contextMenu
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Quick Look"
             onTriggered: NodeActions.quickLook(row.hit.path)
         }
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Copy Path"
             onTriggered: NodeActions.copyPath(row.hit.path)
         }
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Reveal in Finder"
             onTriggered: NodeActions.revealInFinder(row.hit.path)
         }
-        SearchMenuItem {
+        OstrelMenuItem {
             text: "Open in Terminal"
             onTriggered: NodeActions.openTerminal(row.hit.path)
         }

@@ -36,10 +36,14 @@ Item {
         anchors.fill: parent
         color: "black"
         opacity: 0.35
+        // Takes the pointer, hover included: the dimmed map below shows no tooltip and
+        // keeps its focused tile.
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
             onClicked: root.close()
+            onWheel: (wheel) => wheel.accepted = true
         }
     }
 

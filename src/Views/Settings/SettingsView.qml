@@ -66,7 +66,7 @@ ScrollView {
                     objectName: "exclude"
                     Layout.fillWidth: true
                     spacing: 10
-                    Text {
+                    NameText {
                         objectName: "excludePath"
                         Layout.fillWidth: true
                         text: excludeRow.modelData
@@ -130,7 +130,7 @@ ScrollView {
                     border.color: Qt.rgba(1, 1, 1, 0.08)
                 }
             }
-            Text {
+            NameText {
                 objectName: "keyProblem"
                 Layout.fillWidth: true
                 visible: text.length > 0

@@ -48,20 +48,14 @@ MenuBar {
         }
     }
 
-    component AppMenu: Menu {
+    component AppMenu: OstrelMenu {
         // Wide enough for the longest title beside its keys.
-        background: Rectangle {
-            implicitWidth: 330
-            color: OstrelTheme.bg3
-            radius: 6
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.10)
-        }
+        minimumWidth: 330
     }
 
     AppMenu {
         title: "File"
-        AppMenuItem {
+        OstrelMenuItem {
             objectName: "settingsCommand"
             shortcutText: "Ctrl+,"
             action: Action {
@@ -70,13 +64,8 @@ MenuBar {
                 onTriggered: AppDelegate.openSettings()
             }
         }
-        MenuSeparator {
-            contentItem: Rectangle {
-                implicitHeight: 1
-                color: Qt.rgba(1, 1, 1, 0.08)
-            }
-        }
-        AppMenuItem {
+        OstrelMenuSeparator {}
+        OstrelMenuItem {
             objectName: "quitCommand"
             shortcutText: "Ctrl+Q"
             action: Action {
@@ -92,7 +81,7 @@ MenuBar {
         title: "Edit"
         Instantiator {
             model: bar.commands.titles.length
-            delegate: AppMenuItem {
+            delegate: OstrelMenuItem {
                 required property int index
                 objectName: "command" + index
                 shortcutText: bar.commands.shortcutTexts[index]

@@ -79,17 +79,13 @@ OstrelCardModifier {
                 }
                 onClicked: volumeMenu.popup(menuButton, 0, menuButton.height)
 
-                Menu {
+                OstrelMenu {
                     id: volumeMenu
                     objectName: "volumeMenu"
                     Repeater {
                         model: ScanSession.volumes
-                        delegate: MenuItem {
+                        delegate: OstrelMenuItem {
                             required property var modelData
-                            // The style's check box and arrow (images, which load every
-                            // image plugin) would never show here.
-                            indicator: null
-                            arrow: null
                             text: modelData.name
                             onTriggered: {
                                 if (AccessController.allowsScan(modelData.path))

@@ -35,6 +35,7 @@ ColumnLayout {
             id: add
             objectName: "excludeAdd"
             focusPolicy: Qt.TabFocus
+            hoverEnabled: true
             padding: 3
             contentItem: OstrelSymbol {
                 name: "plus"
@@ -46,10 +47,11 @@ ColumnLayout {
                 radius: width / 2
                 color: Qt.rgba(1, 1, 1, add.down ? 0.12 : 0.06)
             }
-            ToolTip.visible: add.hovered
-            ToolTip.text: "Exclude a folder from scans"
-            ToolTip.delay: 600
             onClicked: ScanSession.addExclude()
+            OstrelToolTip {
+                visible: add.hovered
+                text: "Exclude a folder from scans"
+            }
         }
     }
 

@@ -86,6 +86,7 @@ Rectangle {
             id: eye
             objectName: "filterSkip"
             focusPolicy: Qt.TabFocus
+            hoverEnabled: true
             padding: 2
             contentItem: OstrelSymbol {
                 objectName: "filterEye"
@@ -96,10 +97,11 @@ Rectangle {
                                    : Qt.rgba(OstrelTheme.muted.r, OstrelTheme.muted.g, OstrelTheme.muted.b, 0.6)
             }
             background: Item {}
-            ToolTip.visible: eye.hovered
-            ToolTip.text: row.skipped ? "Skipping on next scan" : "Skip this on next scan"
-            ToolTip.delay: 600
             onClicked: ScanSession.toggleSkip(row.filter.id)
+            OstrelToolTip {
+                visible: eye.hovered
+                text: row.skipped ? "Skipping on next scan" : "Skip this on next scan"
+            }
         }
     }
 }

@@ -63,6 +63,7 @@ Rectangle {
             id: star
             objectName: "pathPin"
             focusPolicy: Qt.TabFocus
+            hoverEnabled: true
             padding: 2
             contentItem: OstrelSymbol {
                 name: row.pinned ? "star.fill" : "star"
@@ -71,10 +72,11 @@ Rectangle {
                                   : Qt.rgba(OstrelTheme.muted.r, OstrelTheme.muted.g, OstrelTheme.muted.b, 0.6)
             }
             background: Item {}
-            ToolTip.visible: star.hovered
-            ToolTip.text: row.pinned ? "Unpin" : "Pin folder"
-            ToolTip.delay: 600
             onClicked: ScanSession.togglePin(row.path)
+            OstrelToolTip {
+                visible: star.hovered
+                text: row.pinned ? "Unpin" : "Pin folder"
+            }
         }
     }
 }

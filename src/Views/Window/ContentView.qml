@@ -48,7 +48,11 @@ Rectangle {
 
     color: OstrelTheme.bg
     onShownChanged: content.followShown()
-    Component.onCompleted: content.followShown()
+    Component.onCompleted: {
+        content.followShown()
+        // Made after the window's first frame: the keys go to the pane from the start.
+        content.focusPane()
+    }
 
     QtObject {
         id: appearance
@@ -62,11 +66,14 @@ Rectangle {
         }
     }
     Connections {
-        // A closed overlay hands the keys back to the pane.
+        // A closed overlay or panel hands the keys back to the pane.
         target: ScanSession
         function onSearchOpenChanged() { content.focusPane() }
         function onAiOpenChanged() { content.focusPane() }
         function onOcrOpenChanged() { content.focusPane() }
+        function onQueueOpenChanged() {
+            if (!ScanSession.queueOpen) content.focusPane()
+        }
     }
     Connections {
         target: GlobalHotKey

@@ -11,6 +11,8 @@ Button {
     property string symbol: "folder"
     property bool last: false
 
+    // A click leaves the keys with the pane, so the space bar jumps nowhere.
+    focusPolicy: Qt.TabFocus
     font.pixelSize: 11
     font.weight: crumb.last ? Font.DemiBold : Font.Normal
     leftPadding: 8
@@ -28,7 +30,7 @@ Button {
             size: 10
             color: crumb.last ? OstrelTheme.accent : OstrelTheme.muted
         }
-        Text {
+        NameText {
             anchors.verticalCenter: parent.verticalCenter
             text: crumb.text
             font: crumb.font

@@ -6,6 +6,8 @@ import Mervane.Views
 
 Button {
     id: button
+    // A click leaves the keys with the pane, so the space bar goes back no further.
+    focusPolicy: Qt.TabFocus
     text: "Back"
     font.pixelSize: 11
     font.weight: Font.Medium

@@ -49,7 +49,7 @@ Rectangle {
                         size: 10
                         color: OstrelTheme.accent
                     }
-                    Text {
+                    NameText {
                         objectName: "volumeName"
                         anchors.verticalCenter: parent.verticalCenter
                         text: ScanSession.currentVolumeName
@@ -116,24 +116,28 @@ Rectangle {
                 color: Qt.rgba(1, 1, 1, 0.1)
             }
             OstrelPill {
+                id: assistantButton
                 objectName: "assistantButton"
                 symbol: "sparkles"
                 active: ScanSession.aiOpen
                 tint: OstrelTheme.warning
-                ToolTip.text: "AI Clean Insights"
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
                 onClicked: ScanSession.aiOpen = true
+                OstrelToolTip {
+                    visible: assistantButton.hovered
+                    text: "AI Clean Insights"
+                }
             }
             OstrelPill {
+                id: screenshotButton
                 objectName: "screenshotButton"
                 symbol: "text.viewfinder"
                 active: ScanSession.ocrOpen
                 tint: OstrelTheme.cyan
-                ToolTip.text: "Screenshot OCR"
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
                 onClicked: ScanSession.ocrOpen = true
+                OstrelToolTip {
+                    visible: screenshotButton.hovered
+                    text: "Screenshot OCR"
+                }
             }
         }
     }

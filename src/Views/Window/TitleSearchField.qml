@@ -8,6 +8,7 @@ import Mervane.Views
 
 Button {
     id: field
+    focusPolicy: Qt.TabFocus
     leftPadding: 10
     rightPadding: 10
     topPadding: 6

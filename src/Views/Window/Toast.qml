@@ -64,7 +64,7 @@ Item {
                 size: 11
                 color: OstrelTheme.accent
             }
-            Text {
+            NameText {
                 objectName: "toastText"
                 visible: layer.text !== ""
                 anchors.verticalCenter: parent.verticalCenter

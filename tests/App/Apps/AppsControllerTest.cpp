@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -55,7 +56,7 @@ struct Fixed {
     explicit Fixed(std::vector<AppRecord> apps) {
         AppsConfig config;
         config.listApps = [apps] { return apps; };
-        config.leftovers = [this](const AppRecord& a) {
+        config.leftovers = [this](const AppRecord& a, const std::vector<AppRecord>&) {
             gate.wait(a.path);
             Leftovers left;
             left.app = {a.name, a.path, a.size};
@@ -79,7 +80,8 @@ struct Installed {
     AppSources sources = AppSources::under(root.path(), home);
     std::unique_ptr<AppsController> controller;
 
-    Installed() {
+    // `more` adds to the fixture before the first listing.
+    explicit Installed(const std::function<void(Installed&)>& more = {}) {
         AppFixture::writeEntry(home + "/.local/share/applications/Foo.Tool.desktop", "Foo");
         Fixture::writeFile(home + "/.cache/foo/blob", 4000);
         Fixture::writeText(home + "/.config/Foo.Tool", "x");
@@ -89,22 +91,31 @@ struct Installed {
             root / "var/lib/dpkg",
             {{"vim-common", "install ok installed", 245, {"/usr/share/applications/vim.desktop"}}});
         Fixture::writeText(home + "/.cache/vim/viminfo", "x");
+        if (more) more(*this);
 
         AppsConfig config;
         const AppSources s = sources;
         config.listApps = [s] { return AppEngine::listApps(AppEngine::kPaneLimit, s); };
-        config.leftovers = [s](const AppRecord& a) { return AppEngine::leftovers(a, s); };
+        config.leftovers = [s](const AppRecord& a, const std::vector<AppRecord>& listed) {
+            return AppEngine::leftovers(a, listed, s);
+        };
         controller = std::make_unique<AppsController>(config);
         controller->load();
         controller->waitForIdle();
     }
-    std::string pathOf(const std::string& name) const {
+    // The entry of the application `name` whose path starts with `under`.
+    std::string pathOf(const std::string& name, const std::string& under = "") const {
         for (const AppRecord& a : controller->appRecords())
-            if (a.name == name) return a.path;
+            if (a.name == name && a.path.starts_with(under)) return a.path;
         return {};
     }
-    void select(const std::string& name) {
-        controller->selectApp(QString::fromStdString(pathOf(name)));
+    void select(const std::string& name, const std::string& under = "") {
+        controller->selectApp(QString::fromStdString(pathOf(name, under)));
+        controller->waitForIdle();
+    }
+    // Moves the selected application, waiting for the move and the listing after it.
+    void trashSelected() {
+        controller->trashApp();
         controller->waitForIdle();
     }
     int trashedCount() const {
@@ -290,6 +301,85 @@ private slots:
         QVERIFY(Fixture::exists(m.home + "/.config/Foo.Tool"));
         QCOMPARE(m.trashedCount(), 0);
         QVERIFY2(c.hasDetail(), "the detail stays for the user to act on");
+    }
+
+    // Neither an AppImage reached through ".." or a linked folder, nor a leftover whose
+    // folder became a link out of home after it was listed, moves.
+    void nothingOutsideTheHomeFolderMoves() {
+        std::string outside;
+        Installed m([&](Installed& i) {
+            outside = i.home + "/../outside";
+            Fixture::writeFile(outside + "/Victim.AppImage", 50000);
+            Fixture::writeFile(outside + "/Apps/Other.AppImage", 50000);
+            Fixture::symlink(outside + "/Apps", i.home + "/Apps");
+            const std::string apps = i.home + "/.local/share/applications/";
+            AppFixture::writeEntry(apps + "victim.desktop", "Victim",
+                                   "Exec=" + i.home + "/../outside/Victim.AppImage\n");
+            AppFixture::writeEntry(apps + "other.desktop", "Other",
+                                   "Exec=" + i.home + "/Apps/Other.AppImage %U\n");
+        });
+        AppsController& c = *m.controller;
+        for (const char* name : {"Victim", "Other"}) {
+            const std::string entry = m.pathOf(name);
+            m.select(name);
+            QVERIFY2(c.hasDetail() && !c.forAllUsers(), name);
+            QVERIFY2(!c.leftovers()->ownPath, name);
+            m.trashSelected();
+            QVERIFY2(!Fixture::exists(entry), name);
+        }
+        QVERIFY(Fixture::exists(outside + "/Victim.AppImage"));
+        QVERIFY(Fixture::exists(outside + "/Apps/Other.AppImage"));
+        QCOMPARE(m.trashedCount(), 2);
+
+        m.select("Foo");
+        QCOMPARE(c.leftoverRows().size(), 3);
+        Fixture::writeText(outside + "/config/Foo.Tool", "theirs");
+        Fixture::removeTree(m.home + "/.config");
+        Fixture::symlink(outside + "/config", m.home + "/.config");
+        m.trashSelected();
+        QCOMPARE(c.notice(), QStringLiteral("Moved Foo to the Trash. Could not move: Foo.Tool"));
+        QCOMPARE(Fixture::readText(outside + "/config/Foo.Tool"), std::string("theirs"));
+        QCOMPARE(m.trashedCount(), 5);
+    }
+
+    // A per-user Flatpak named "Fonts" leaves the user's fonts, and a Flatpak Steam the
+    // native client's library, where they are.
+    void sharedFoldersAndOtherApplicationsDataStay() {
+        Installed m([](Installed& i) {
+            const std::string flatpak = i.home + "/.local/share/flatpak";
+            AppFixture::writeEntry(flatpak +
+                                       "/exports/share/applications/org.gnome.font-viewer.desktop",
+                                   "Fonts", "X-Flatpak=org.gnome.font-viewer\n");
+            Fixture::writeFile(flatpak + "/app/org.gnome.font-viewer/current/viewer", 9000);
+            AppFixture::writeEntry(
+                flatpak + "/exports/share/applications/com.valvesoftware.Steam.desktop", "Steam",
+                "X-Flatpak=com.valvesoftware.Steam\n");
+            Fixture::writeFile(flatpak + "/app/com.valvesoftware.Steam/current/steam", 9000);
+            AppFixture::writeEntry(i.root / "usr/share/applications/steam.desktop", "Steam");
+            AppFixture::writeEntry(i.home + "/.local/share/applications/steam.desktop", "Steam");
+            Fixture::writeText(i.home + "/.local/share/fonts/Mine.ttf", "font");
+            Fixture::writeText(i.home + "/.local/share/Steam/steamapps/game", "game");
+            Fixture::writeText(i.home + "/.var/app/org.gnome.font-viewer/config/x", "x");
+            Fixture::writeText(i.home + "/.var/app/com.valvesoftware.Steam/data/x", "x");
+        });
+        AppsController& c = *m.controller;
+        // The user's copy of the native entry: the library is the listed native one's too.
+        m.select("Steam", m.home + "/.local/share/applications");
+        QVERIFY(c.hasDetail());
+        QCOMPARE(c.leftoverRows().size(), 0);
+        const std::string flatpak = m.home + "/.local/share/flatpak";
+        for (const char* name : {"Fonts", "Steam"}) {
+            m.select(name, flatpak);
+            QCOMPARE(c.leftoverRows().size(), 1);
+            m.trashSelected();
+            QVERIFY2(c.notice().isEmpty(), qPrintable(c.notice()));
+        }
+        QVERIFY(!Fixture::exists(m.home + "/.var/app/org.gnome.font-viewer"));
+        QVERIFY(!Fixture::exists(flatpak + "/app/com.valvesoftware.Steam"));
+        QCOMPARE(Fixture::readText(m.home + "/.local/share/fonts/Mine.ttf"), std::string("font"));
+        QCOMPARE(Fixture::readText(m.home + "/.local/share/Steam/steamapps/game"),
+                 std::string("game"));
+        QCOMPARE(m.trashedCount(), 6);
     }
 
     void anApplicationForAllUsersIsRefused() {

@@ -172,6 +172,28 @@ private slots:
         hub.server.release(0);
         QTest::qWait(100);
     }
+
+    void aTricklingReplyEndsTheWaitWithItsFailure() {
+        Hub hub;
+        hub.server.script({200, {}, {}, false, 20});
+        hub.client.setTimeoutMs(500);
+        QVERIFY(hub.askAndWait());
+        QVERIFY(!hub.controller->busy());
+        QCOMPARE(hub.controller->error(), QStringLiteral("The request timed out."));
+    }
+
+    void closingThePanelMidReplyNeverWaits() {
+        // What quitting does: the panel goes while a reply pours in.
+        Hub hub;
+        hub.server.script({200, {}, {}, false, 0, true});
+        hub.controller->ask();
+        QTRY_VERIFY(hub.server.isStreaming());
+        QElapsedTimer clock;
+        clock.start();
+        hub.controller.reset();
+        // A guard against a wait, far above what a destructor that joins nothing takes.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    }
 };
 
 MERVANE_APP_TEST(AIHubControllerTest);

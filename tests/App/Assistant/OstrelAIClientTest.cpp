@@ -135,21 +135,43 @@ private slots:
         QCOMPARE(server.connections, 0);
     }
 
-    void aSilentServerTimesOut() {
-        LocalChatServer server;
-        server.script({200, {}, {}, true});
-        MemoryDefaults defaults;
-        defaults.setValue(OstrelAIClient::kEndpointKey, server.base().toStdString());
-        OstrelAIClient client(defaults);
-        client.setTimeoutMs(200);
-        QElapsedTimer clock;
-        clock.start();
-        const auto outcome = completeNow(client, "xai-1");
-        QVERIFY(outcome && !outcome->ok);
-        QCOMPARE(outcome->text, QStringLiteral("The request timed out."));
-        QCOMPARE(outcome->domain, QStringLiteral("QtNetwork"));
-        QCOMPARE(server.received.size(), 1);
-        QVERIFY(clock.elapsed() < 8000);
+    void aReplyThatNeverEndsIsCutOff() {
+        // The time-out counts from the send, whatever trickles in meanwhile; the size cap
+        // ends a flood as soon as it is crossed, long before the time-out.
+        const struct {
+            const char* name;
+            LocalChatServer::Answer answer;
+            int timeoutMs;
+            QString text;
+            QString domain;
+        } cases[] = {
+            {"silent", {200, {}, {}, true}, 1500, "The request timed out.", "QtNetwork"},
+            {"a byte every 50 ms",
+             {200, {}, {}, false, 50},
+             2000,
+             "The request timed out.",
+             "QtNetwork"},
+            {"endless",
+             {200, {}, {}, false, 0, true},
+             OstrelAI::kTimeoutMs,
+             "The assistant's reply was larger than 4 MiB and was not read.",
+             "OstrelAI"},
+        };
+        for (const auto& c : cases) {
+            LocalChatServer server;
+            server.script(c.answer);
+            MemoryDefaults defaults;
+            defaults.setValue(OstrelAIClient::kEndpointKey, server.base().toStdString());
+            OstrelAIClient client(defaults);
+            client.setTimeoutMs(c.timeoutMs);
+            const auto outcome = completeNow(client, "xai-1", {}, 20000);
+            QVERIFY2(outcome && !outcome->ok, c.name);
+            QCOMPARE(outcome->text, c.text);
+            QCOMPARE(outcome->domain, c.domain);
+            QCOMPARE(server.received.size(), 1);
+            // The transfer is over: the server sees the client hang up.
+            QTRY_VERIFY2(!server.isStreaming(), c.name);
+        }
     }
 
     void redirectsAreNotFollowed() {

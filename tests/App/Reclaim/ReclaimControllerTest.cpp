@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "App/Reclaim/ReclaimController.hpp"
+#include "Engine/System/OwnFolders.hpp"
 #include "Engine/Tree/Format.hpp"
+#include "Platform/Defaults.hpp"
 #include "Platform/Trash.hpp"
 
 #include "AppTest.hpp"
 #include "SessionFixture.hpp"
 #include "support/IsolatedHome.hpp"
 #include "support/TmpfsMount.hpp"
+#include "support/TreeSnapshot.hpp"
 
 #include <QtTest>
 #include <condition_variable>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +109,56 @@ QString bytes(std::int64_t count) {
     return QString::fromStdString(Format::bytes(count));
 }
 
+// A file of `megabytes` last changed 40 days ago: a large idle file.
+void idleFile(const std::string& path, std::int64_t megabytes) {
+    Fixture::allocateFile(path, megabytes << 20);
+    const timespec longAgo{::time(nullptr) - 40 * 86400, 0};
+    const timespec times[2] = {longAgo, longAgo};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+template <typename List, typename PathOf>
+bool anyTouches(const List& list, const std::vector<std::string>& folders, PathOf pathOf) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) {
+        return OwnFolders::touches(pathOf(entry), folders);
+    });
+}
+
+// Whether any list the session or the reclaim list shows names a path in (or holding)
+// one of `folders`.
+bool anyListTouches(const ScanSession& s, const ReclaimController& c,
+                    const std::vector<std::string>& folders) {
+    const auto node = [](const NodePtr& n) { return n->path; };
+    const auto record = [](const auto& r) { return r.path; };
+    bool found = anyTouches(s.largestNodes(), folders, node) ||
+                 anyTouches(s.emptyFolderNodes(), folders, node) ||
+                 anyTouches(s.deltaRecords(), folders, record) ||
+                 anyTouches(s.analyses().deadLinks, folders, record) ||
+                 anyTouches(s.analyses().safeItems, folders, record) ||
+                 anyTouches(c.lists().probes, folders, record) ||
+                 anyTouches(c.lists().treeWins, folders, record) ||
+                 anyTouches(c.lists().largeOld, folders, record) ||
+                 anyTouches(c.picked(), folders, [](const std::string& p) { return p; });
+    for (const DuplicateGroup& group : s.analyses().duplicates)
+        found = found || anyTouches(group.files, folders, record);
+    for (const ShareGroup& group : s.analyses().cloneGroups)
+        found = found || anyTouches(group.files, folders, record);
+    return found;
+}
+
+std::vector<std::string> winPaths(const ReclaimController& c) {
+    std::vector<std::string> paths;
+    for (const TreeWin& win : c.lists().treeWins)
+        paths.push_back(win.path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool listsNode(const std::vector<NodePtr>& nodes, const std::string& path) {
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [&](const NodePtr& n) { return n->path == path; });
+}
+
 } // namespace
 
 class ReclaimControllerTest : public QObject {
@@ -188,7 +243,8 @@ private slots:
         QVERIFY(h.controller->picked().empty());
         QCOMPARE(h.probe->calls(), loadsBefore + 1);
 
-        // A batch where nothing moves keeps the earlier record and the earlier message.
+        // A batch where nothing moves keeps the earlier record to put back, but not the
+        // earlier success beside its own failure.
         const auto earlier = h.session->lastTrashedItems();
         h.probe->set({listed[3]});
         h.load();
@@ -196,8 +252,30 @@ private slots:
         h.controller->trashSelected();
         QVERIFY(h.controller->waitForIdle());
         QCOMPARE(h.session->lastTrashedItems(), earlier);
-        QVERIFY(h.controller->lastFreed().startsWith(QStringLiteral("Moved 3 item(s)")));
+        QCOMPARE(h.controller->lastFreed(), QString());
         QCOMPARE(h.controller->error(), QStringLiteral("1 item(s) couldn't be moved to Trash."));
+    }
+
+    void aCleanMoveClearsTheEarlierFailure() {
+        Harness h;
+        const std::string gone = h.home.home() + "/.cache/yarn-gone";
+        const std::string first = h.file(".npm/_cacache/a", 10);
+        h.probe->set({place("npm", first, 1000), place("yarn", gone, 40000)});
+        h.load();
+        h.controller->selectAll();
+        h.controller->trashSelected();
+        QVERIFY(h.controller->waitForIdle());
+        QCOMPARE(h.controller->error(), QStringLiteral("1 item(s) couldn't be moved to Trash."));
+
+        const std::string second = h.file(".local/share/pnpm/store/b", 10);
+        h.probe->set({place("pnpm", second, 2000)});
+        h.load();
+        h.controller->selectAll();
+        h.controller->trashSelected();
+        QVERIFY(h.controller->waitForIdle());
+        QCOMPARE(h.controller->lastFreed(),
+                 QStringLiteral("Moved 1 item(s) to Trash — freed ~") + bytes(2000) + ".");
+        QCOMPARE(h.controller->error(), QString());
     }
 
     void aClosedListStillRecordsItsMove() {
@@ -240,6 +318,136 @@ private slots:
         QCOMPARE(h.session->lastTrashedItems().size(), 1u);
         QCOMPARE(h.session->lastTrashedItems()[0].original, gradle);
         QVERIFY(!Fixture::exists(gradle));
+    }
+
+    // Select All after a first scan of a home that holds Mervane's data, settings and
+    // cache: nothing Mervane wrote is listed, ticked or moved.
+    void selectAllNeverMovesWhatMervaneWrote() {
+        IsolatedHome home;
+        const std::string h = home.home();
+        Defaults settings(Defaults::standardPath());
+        settings.setValue("ostrel.startHidden", false);
+        settings.flush();
+        Fixture::makeDirs(OwnFolders::cache() + "/qmlcache");
+        Fixture::writeFile(OwnFolders::cache() + "/node_modules/blob", 1200 * 1024);
+        idleFile(OwnFolders::cache() + "/old.cache", 60);
+        // The user's own candidates (the idle video a copy of the idle cache file).
+        Fixture::writeFile(h + "/Projects/app/node_modules/blob", 1200 * 1024);
+        Fixture::makeDirs(h + "/Projects/empty");
+        idleFile(h + "/Videos/old.mkv", 60);
+
+        SessionFixture fixture;
+        SessionConfig config = fixture.config();
+        config.supportDir.clear(); // the application's own, in this home
+        config.defaults = &settings;
+        config.trashFolders = [&home] { return std::vector<std::string>{home.trash()}; };
+        ScanSession session(config);
+        session.waitForIdle();
+        QVERIFY(!Fixture::exists(OwnFolders::data())); // made by the first write only
+        QSignalSpy analysed(&session, &ScanSession::analysesApplied);
+        QVERIFY(SessionFixture::scanAndWait(session, h));
+        QVERIFY(analysed.count() > 0 || analysed.wait(60000));
+        QVERIFY(Fixture::exists(OwnFolders::data() + "/last-tree.json"));
+        QVERIFY(listsNode(session.emptyFolderNodes(), h + "/Projects/empty"));
+
+        ReclaimConfig reclaim;
+        reclaim.session = &session;
+        reclaim.snapshots = [] { return std::int64_t{0}; };
+        ReclaimController controller(reclaim);
+        controller.load();
+        QVERIFY(controller.waitForIdle(60000));
+        const std::vector<std::string> own = OwnFolders::all();
+        QVERIFY(!anyListTouches(session, controller, own));
+
+        settings.flush();
+        const auto ownFiles = [&] {
+            return treeSnapshot(OwnFolders::data()) + treeSnapshot(OwnFolders::config()) +
+                   treeSnapshot(OwnFolders::cache());
+        };
+        const std::string before = ownFiles();
+        controller.selectAll();
+        QVERIFY(!anyListTouches(session, controller, own));
+        const std::set<std::string> mine{h + "/Projects/app/node_modules", h + "/Projects/empty",
+                                         h + "/Videos/old.mkv"};
+        QVERIFY(std::includes(controller.picked().begin(), controller.picked().end(), mine.begin(),
+                              mine.end()));
+        controller.trashSelected();
+        QVERIFY(controller.waitForIdle(60000));
+        QCOMPARE(ownFiles(), before);
+        for (const std::string& path : mine)
+            QVERIFY(!Fixture::exists(path));
+        session.waitForIdle();
+    }
+
+    // What a move took leaves every list drawn from the map until it is put back, which
+    // reloads the list.
+    void movedPathsLeaveTheListsUntilPutBack() {
+        Harness h;
+        TempDir scanned;
+        for (const char* app : {"one", "two", "three"})
+            Fixture::writeFile(scanned / (std::string(app) + "/node_modules/blob"), 1200 * 1024);
+        Fixture::makeDirs(scanned / "empty");
+        QVERIFY(SessionFixture::scanAndWait(*h.session, scanned.path()));
+        h.load();
+        const std::string one = scanned / "one/node_modules", two = scanned / "two/node_modules",
+                          three = scanned / "three/node_modules";
+        QCOMPARE(winPaths(*h.controller), (std::vector<std::string>{one, three, two}));
+        const qint64 total = h.controller->totalBytes();
+        for (const std::string& path : {one, two, scanned / "empty"})
+            h.controller->setPicked(ReclaimRows::keyOf(path), true);
+        h.controller->trashSelected();
+        QVERIFY(h.controller->waitForIdle());
+        QVERIFY(h.controller->lastFreed().startsWith(QStringLiteral("Moved 3 item(s)")));
+
+        // Reloaded from the same map, without what moved: the total only shrinks.
+        QCOMPARE(winPaths(*h.controller), std::vector<std::string>{three});
+        QVERIFY(h.controller->totalBytes() < total);
+        QVERIFY(!listsNode(h.session->emptyFolderNodes(), scanned / "empty"));
+        QVERIFY(!listsNode(h.session->largestNodes(), one + "/blob"));
+        QVERIFY(listsNode(h.session->largestNodes(), three + "/blob"));
+        h.controller->selectAll();
+        QVERIFY(!h.controller->picked().count(one) && h.controller->picked().count(three));
+        h.controller->setPicked(ReclaimRows::keyOf(three), false);
+
+        // "Put Back" of the mode bar: everything returns, and the list measures again.
+        const int loads = h.probe->calls();
+        h.session->undoTrash();
+        QVERIFY(listsNode(h.session->emptyFolderNodes(), scanned / "empty"));
+        QVERIFY(listsNode(h.session->largestNodes(), one + "/blob"));
+        QTRY_COMPARE(h.probe->calls(), loads + 1);
+        QVERIFY(h.controller->waitForIdle());
+        QCOMPARE(winPaths(*h.controller), (std::vector<std::string>{one, three, two}));
+        QCOMPARE(h.controller->totalBytes(), total);
+        h.session->waitForIdle();
+    }
+
+    // A folder listed as empty that holds something by the time of the move, or is a
+    // link now, stays where it is and counts as not moved.
+    void aFolderListedAsEmptyMovesOnlyWhileEmpty() {
+        Harness h;
+        TempDir scanned;
+        for (const char* name : {"stays", "filled", "relinked"})
+            Fixture::makeDirs(scanned / name);
+        Fixture::makeDirs(scanned / "target/inside");
+        QVERIFY(SessionFixture::scanAndWait(*h.session, scanned.path()));
+        QCOMPARE(h.session->emptyFolderNodes().size(), 4u);
+        h.load();
+        h.controller->selectAll();
+        QCOMPARE(h.controller->pickedCount(), 4);
+
+        Fixture::writeText(scanned / "filled/new.txt", "written after the scan");
+        QCOMPARE(::rmdir((scanned / "relinked").c_str()), 0);
+        Fixture::symlink(scanned / "target", scanned / "relinked");
+        Fixture::writeText(scanned / "target/inside/late.txt", "late");
+        h.controller->trashSelected();
+        QVERIFY(h.controller->waitForIdle());
+        QVERIFY(h.controller->lastFreed().startsWith(QStringLiteral("Moved 1 item(s)")));
+        QCOMPARE(h.controller->error(), QStringLiteral("3 item(s) couldn't be moved to Trash."));
+        QVERIFY(!Fixture::exists(scanned / "stays"));
+        QCOMPARE(Fixture::readText(scanned / "filled/new.txt"),
+                 std::string("written after the scan"));
+        QCOMPARE(Fixture::readText(scanned / "relinked/inside/late.txt"), std::string("late"));
+        QCOMPARE(h.session->lastTrashedItems().size(), 1u);
     }
 
     void theLastLoadStartedWins() {
@@ -290,7 +498,7 @@ private slots:
         h.probe->release(6);
         QTRY_COMPARE(h.controller->pendingJobs(), 1); // 6 is back, 7 is not
         QVERIFY(h.controller->loading());
-        QCOMPARE(h.controller->lists().probes[0].path, moved); // still the list before
+        QVERIFY(h.controller->lists().probes.empty()); // the list before, less what moved
         h.probe->release(7);
         QVERIFY(h.controller->waitForIdle());
         QCOMPARE(h.controller->lists().probes[0].path, two);

@@ -2,10 +2,13 @@
 #include "App/Screenshots/ScreenshotOCR.hpp"
 
 #include "AppTest.hpp"
+#include "support/Gate.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/TempDir.hpp"
 
+#include <QElapsedTimer>
 #include <QtTest>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -15,33 +18,65 @@
 namespace {
 
 // A Desktop in a temporary folder and a watcher over it whose recogniser returns the
-// file's contents and notes every path it was given.
+// file's contents and notes every path it was given. With a gate, each recognition
+// waits there first, as one stuck on a hard image would.
 struct Watcher {
+    // Shared with the recogniser, which may run on after the watcher is gone.
+    struct Log {
+        std::mutex mutex;
+        std::vector<std::string> read;
+        std::shared_ptr<Gate> gate;
+    };
     TempDir dir;
     std::string desktop = dir / "Desktop";
     MemoryDefaults defaults;
-    std::mutex mutex;
-    std::vector<std::string> read;
+    std::shared_ptr<Log> log = std::make_shared<Log>();
     std::unique_ptr<ScreenshotOCR> ocr;
 
-    explicit Watcher(std::vector<std::string> folders = {}) {
+    explicit Watcher(std::vector<std::string> folders = {}, std::shared_ptr<Gate> gate = {}) {
         Fixture::makeDirs(desktop);
+        log->gate = std::move(gate);
         ScreenshotOCRConfig config;
         config.defaults = &defaults;
         config.folders = folders.empty() ? std::vector<std::string>{desktop} : std::move(folders);
-        config.recognize = [this](const std::string& path) {
+        config.recognize = [log = log](const std::string& path) {
             {
-                std::lock_guard lock(mutex);
-                read.push_back(path);
+                std::lock_guard lock(log->mutex);
+                log->read.push_back(path);
             }
+            if (log->gate) log->gate->pass();
             return Fixture::readText(path);
         };
         config.frontApplication = [] { return std::string("My App"); };
         ocr = std::make_unique<ScreenshotOCR>(std::move(config));
     }
+    ~Watcher() {
+        ocr.reset();
+        if (log->gate) {
+            log->gate->open();
+            log->gate->waitUntilEmpty();
+        }
+    }
     std::size_t readCount() {
-        std::lock_guard lock(mutex);
-        return read.size();
+        std::lock_guard lock(log->mutex);
+        return log->read.size();
+    }
+    std::vector<std::string> readNames() {
+        std::lock_guard lock(log->mutex);
+        std::vector<std::string> names;
+        for (const std::string& path : log->read)
+            names.push_back(std::filesystem::path(path).filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // `count` screenshots on the Desktop, each modified a second after the one before.
+    void writeScreenshots(int count) {
+        for (int i = 1; i <= count; ++i) {
+            const std::string path = desktop + "/Screenshot " + std::to_string(i) + ".png";
+            Fixture::writeText(path, "Shot " + std::to_string(i));
+            const timespec times[2] = {{1'700'000'000 + i, 0}, {1'700'000'000 + i, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        }
     }
     std::vector<std::string> pendingNames() const {
         std::vector<std::string> names;
@@ -209,6 +244,60 @@ private slots:
         // With its parent gone too, nothing is left to watch.
         Fixture::removeTree(root / "Pictures");
         QTRY_VERIFY(!w.ocr->watching());
+    }
+
+    void aFloodWaitsInASmallQueueNewestFirstAndStopDropsIt() {
+        auto gate = std::make_shared<Gate>();
+        Watcher w({}, gate);
+        w.writeScreenshots(100);
+        w.ocr->start();
+        QTRY_COMPARE(gate->arrived(), ScreenshotOCR::kMaxReading);
+        QCOMPARE(w.readNames(),
+                 (std::vector<std::string>{"Screenshot 100.png", "Screenshot 99.png"}));
+        QCOMPARE(w.ocr->seen().size(), 100u);
+
+        w.ocr->stop();
+        gate->open();
+        QVERIFY(w.ocr->waitForIdle());
+        // What waited at stop() is never read; what was under way still publishes.
+        QCOMPARE(w.readCount(), 2u);
+        QCOMPARE(w.ocr->pending().size(), 2u);
+        w.ocr->start();
+        QVERIFY(w.ocr->waitForIdle());
+        QCOMPARE(w.readCount(), 2u);
+    }
+
+    void aFloodKeepsOnlyTheNewestWaiting() {
+        auto gate = std::make_shared<Gate>();
+        Watcher w({}, gate);
+        w.writeScreenshots(100);
+        w.ocr->start();
+        QTRY_COMPARE(gate->arrived(), ScreenshotOCR::kMaxReading);
+        gate->open();
+        QVERIFY(w.ocr->waitForIdle());
+        // Of the hundred, only the newest that fitted in the queue: 100 down to 89.
+        QCOMPARE(w.readCount(), ScreenshotOCR::kMaxWaiting);
+        for (const std::string& name : w.readNames())
+            QVERIFY2(std::stoi(name.substr(11)) >= 89, name.c_str());
+        QCOMPARE(w.ocr->pending().size(), 12u);
+    }
+
+    void destroyingNeverWaitsForRecognitions() {
+        // What quitting does while recognitions are stuck.
+        auto gate = std::make_shared<Gate>();
+        Watcher w({}, gate);
+        w.writeScreenshots(6);
+        w.ocr->start();
+        QTRY_COMPARE(gate->arrived(), ScreenshotOCR::kMaxReading);
+        QElapsedTimer clock;
+        clock.start();
+        w.ocr.reset();
+        const qint64 elapsedMs = clock.elapsed();
+        gate->open();
+        QVERIFY(gate->waitUntilEmpty());
+        // A guard against a wait, far above what a destructor that joins nothing takes.
+        QVERIFY2(elapsedMs < 2000, qPrintable(QString::number(elapsedMs)));
+        QCOMPARE(w.readCount(), 2u);
     }
 
     void applyTakesTheFirstFreeName() {

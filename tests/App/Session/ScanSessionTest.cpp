@@ -3,10 +3,16 @@
 #include "Engine/Store/DiskNodeJson.hpp"
 #include "Engine/Store/ScanStore.hpp"
 
+#include "Platform/Defaults.hpp"
+
 #include "AppTest.hpp"
 #include "SessionFixture.hpp"
+#include "support/FifoTrap.hpp"
 
 #include <QtTest>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -113,8 +119,42 @@ private slots:
         QCOMPARE(ScanSession::loadProblemMessage({false, "/cfg/Ostrel/defaults.json"}),
                  QStringLiteral("Your settings (/cfg/Ostrel/defaults.json) could not be used: "
                                 "running on defaults, the old file is kept as defaults.json.bad."));
+        QCOMPARE(ScanSession::loadProblemMessage({true, "/cfg/Ostrel/defaults.json", true}),
+                 QStringLiteral("Your settings (/cfg/Ostrel/defaults.json) are not a regular "
+                                "file: running on defaults, and changes will not be saved."));
         SessionFixture fine;
         QVERIFY(!fine.make()->toast());
+    }
+
+    // FIFOs in place of stored files: start goes on without waiting for a writer.
+    void aFifoAsTheSettingsFileIsToldAtStart() {
+        SessionFixture f;
+        const std::string file = f.support / "defaults.json";
+        const FifoTrap fifo(file);
+        QVERIFY(fifo.made());
+        Defaults defaults(file);
+        SessionConfig config = f.config();
+        config.defaults = &defaults;
+        ScanSession session(config);
+        QVERIFY(session.waitForIdle());
+        QVERIFY(defaults.loadProblem());
+        QVERIFY(defaults.loadProblem()->notAFile);
+        QCOMPARE(session.toast(),
+                 std::optional<QString>(ScanSession::loadProblemMessage(*defaults.loadProblem())));
+        QVERIFY(!fifo.caughtReader());
+    }
+
+    void aFifoAsTheLastTreeLeavesNoMapAndNoWait() {
+        SessionFixture f;
+        const FifoTrap fifo(f.support / "last-tree.json");
+        QVERIFY(fifo.made());
+        f.defaults.setValue("ostrel.recents", DefaultsStore::StringList{"/r"});
+        auto session = f.make();
+        QVERIFY(!session->restoring());
+        QCOMPARE(session->status(), ScanStatus::idle);
+        QVERIFY(session->stack().empty());
+        QCOMPARE(session->recents(), std::vector<std::string>{"/r"});
+        QVERIFY(!fifo.caughtReader());
     }
 
     void undecodableLastTreeStillLoadsTheLists() {
@@ -270,6 +310,45 @@ private slots:
             !session->stack().empty() && session->stack().front()->path == second.path(), 20000);
         session->waitForIdle();
         QCOMPARE(analysed.count(), 1);
+    }
+
+    // The first scan's analyses start only once a second scan has begun: they stop at
+    // once instead of running on for a tree nobody will see.
+    void aNewerScanStopsTheOlderScansAnalyses() {
+        SessionFixture f;
+        TempDir first, second;
+        makeTree(first);
+        Fixture::writeFile(second / "c/one.bin", 300000);
+        std::mutex lock;
+        std::condition_variable wake;
+        bool released = false;
+        std::atomic<int> runs{0};
+        const auto release = [&] {
+            {
+                const std::lock_guard guard(lock);
+                released = true;
+            }
+            wake.notify_all();
+        };
+        SessionConfig config = f.config();
+        config.analysesStarting = [&] {
+            if (runs++ > 0) return;
+            std::unique_lock guard(lock);
+            wake.wait(guard, [&] { return released; });
+        };
+        ScanSession session(config);
+        QVERIFY(session.waitForIdle());
+        QSignalSpy analysed(&session, &ScanSession::analysesApplied);
+        const bool scanned = SessionFixture::scanAndWait(session, first.path());
+        if (scanned) session.scanPath(second.path());
+        release(); // before anything can fail, so the session never waits for a held run
+        QVERIFY(scanned);
+        QTRY_COMPARE_WITH_TIMEOUT(analysed.count(), 1, 20000);
+        QVERIFY(session.waitForIdle());
+        QCOMPARE(runs.load(), 2);
+        QCOMPARE(session.analysesStopped(), 1);
+        QCOMPARE(analysed.count(), 1);
+        QCOMPARE(session.stack().front()->path, second.path());
     }
 
     void volumeOfTheFolderOnScreen() {

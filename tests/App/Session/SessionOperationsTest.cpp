@@ -265,6 +265,33 @@ private slots:
         QVERIFY(!rescanned.isEmpty() || rescanned.wait(20000));
     }
 
+    // An item in a folder that is a link elsewhere cannot be in the archive: nothing of
+    // the batch goes to the Trash, and the message says why.
+    void zipThenTrashMovesNothingTheArchiveLacks() {
+        MappedTree m;
+        ScanSession& s = *m.session;
+        QStringList shown;
+        connect(&s, &ScanSession::toastChanged, &s, [&] {
+            if (s.toast()) shown.append(*s.toast());
+        });
+        TempDir elsewhere, out;
+        Fixture::writeText(elsewhere / "b.bin", "kept");
+        Fixture::symlink(elsewhere.path(), m.dir / "linked");
+        const NodePtr linked = std::make_shared<const DiskNode>(
+            DiskNode{"b.bin", m.dir / "linked/b.bin", 4096, false, FileKind::other, {}, {}});
+        m.f.services.saveAnswers = {out / "saved.zip"};
+        s.zipThenTrashNodes({childNamed(m.root(), "solo.bin"), linked});
+        const QString expected = QStringLiteral(
+            "Could not create zip: b.bin is in a linked folder the archive cannot hold. "
+            "Nothing was moved to Trash.");
+        QTRY_VERIFY_WITH_TIMEOUT(shown.contains(expected), 20000);
+        QVERIFY(Fixture::exists(m.dir / "solo.bin"));
+        QCOMPARE(Fixture::readText(elsewhere / "b.bin"), std::string("kept"));
+        QVERIFY(!Fixture::exists(out / "saved.zip"));
+        QVERIFY(s.lastTrashedItems().empty());
+        s.waitForIdle();
+    }
+
     // The scanner's "+ N more" entry stands for a folder's smaller children; a real file
     // named like its path must survive every operation that is handed the entry.
     void remainderEntryIsNeverActedOn() {

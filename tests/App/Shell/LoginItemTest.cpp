@@ -5,7 +5,10 @@
 #include "support/TempDir.hpp"
 #include "support/WithoutPrivileges.hpp"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -115,9 +118,8 @@ private slots:
         QVERIFY(entry.starts_with("[Desktop Entry]\n"));
 
         const std::string paths[] = {
-            "/opt/My Apps/mervane", "/a\"b/c",        "/$HOME/`id`/x",
-            R"(/back\slash/x)",     "/50% off/%f %u", "/tab\there",
-            "/new\nline",           "/ü/ñ app",       R"(/ends\)",
+            "/opt/My Apps/mervane", "/a\"b/c",    "/$HOME/`id`/x", R"(/back\slash/x)",
+            "/tab\there",           "/new\nline", "/ü/ñ app",      R"(/ends\)",
         };
         for (const std::string& path : paths) {
             const auto text = LoginItem::entryText(path);
@@ -127,8 +129,78 @@ private slots:
             QCOMPARE(LoginItem::execProgram(*text), std::optional<std::string>(path));
         }
         QVERIFY(!LoginItem::entryText("relative/mervane"));
+        QVERIFY(!LoginItem::entryText("/50% off/%f %u"));
         QVERIFY(!LoginItem::entryText("/not\xff/utf8"));
         QVERIFY(!LoginItem::entryText(std::string("/bell\a")));
+    }
+
+    void aPercentInThePathIsNeverReportedOn() {
+        // GLib looks for the program as written, "%%" and all, finds none and drops the
+        // entry; a single "%" would start a field code instead.
+        Autostart autostart;
+        autostart.place.executable = autostart.dir / "50% off/mervane";
+        Fixture::writeText(autostart.place.executable, "#!/bin/sh\n");
+        ::chmod(autostart.place.executable.c_str(), 0755);
+        QVERIFY(!LoginItem::setEnabled(true, autostart.place));
+        QCOMPARE(autostart.entry(), std::string("<none>"));
+        QVERIFY(LoginItem::status(autostart.place) == Status::notRegistered);
+
+        // As written before: the entry stays, and reads as off.
+        autostart.writeEntry(autostart.entryWith(""));
+        QVERIFY(autostart.entry().find("50%% off") != std::string::npos);
+        QVERIFY(LoginItem::status(autostart.place) == Status::notFound);
+        QVERIFY(LoginItem::setEnabled(false, autostart.place));
+        QCOMPARE(autostart.entry(), std::string("<none>"));
+    }
+
+    void whatReadsAsOnGLibLoadsToo() {
+        // A desktop built on GLib is the peer: it loads an entry or drops it.
+        const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+        if (gio.isEmpty()) QSKIP("GLib's gio tool is not installed");
+        for (const std::string folder :
+             {"My Apps", "a\"quote", "$HOME `id`", R"(back\slash)", "ü ñ", "50% off"}) {
+            Autostart autostart;
+            autostart.place.executable = autostart.dir / (folder + "/mervane");
+            Fixture::writeText(autostart.place.executable, "#!/bin/sh\n");
+            ::chmod(autostart.place.executable.c_str(), 0755);
+            LoginItem::setEnabled(true, autostart.place);
+            if (!Fixture::exists(autostart.place.entryPath))
+                autostart.writeEntry(autostart.entryWith(""));
+            QProcess launch;
+            launch.start(
+                gio, {QStringLiteral("launch"), QString::fromStdString(autostart.place.entryPath)});
+            QVERIFY(launch.waitForFinished(10000));
+            const bool loads = launch.exitCode() == 0;
+            QVERIFY2(loads == (LoginItem::status(autostart.place) == Status::enabled),
+                     folder.c_str());
+        }
+    }
+
+    void aReplacedExecutableIsFoundByItsPath() {
+        // An upgrade in place: the running file is replaced, and the kernel marks the old
+        // one " (deleted)" in /proc/<pid>/exe.
+        TempDir dir;
+        const std::string program = dir / "My Apps/mervane";
+        Fixture::makeDirs(dir / "My Apps");
+        std::filesystem::copy_file("/bin/sleep", program);
+        QProcess running;
+        running.start(QString::fromStdString(program), {QStringLiteral("60")});
+        QVERIFY(running.waitForStarted());
+        const std::string link = "/proc/" + std::to_string(running.processId()) + "/exe";
+        QCOMPARE(LoginItem::runningExecutable(link), program);
+
+        std::filesystem::copy_file("/bin/sleep", program + ".new");
+        std::filesystem::rename(program + ".new", program);
+        QCOMPARE(std::filesystem::read_symlink(link).string(), program + " (deleted)");
+        QCOMPARE(LoginItem::runningExecutable(link), program);
+        const auto text = LoginItem::entryText(LoginItem::runningExecutable(link));
+        QVERIFY(text && text->find("deleted") == std::string::npos);
+
+        // Removed without a successor: nothing to register.
+        std::filesystem::remove(program);
+        QCOMPARE(LoginItem::runningExecutable(link), std::string());
+        running.kill();
+        running.waitForFinished();
     }
 
     void anUnwritableFolderLeavesTheRegistrationAsItWas() {

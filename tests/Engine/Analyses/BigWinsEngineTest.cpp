@@ -123,6 +123,8 @@ TEST(BigWinsEngine, OnlyTheFirstEightyFoundAreExamined) {
     for (int i = 0; i < 100; ++i)
         makeFile(dir / ("f" + std::to_string(i) + ".bin"), BigWinsEngine::kLargeBytes, kNow - 1e7);
     EXPECT_EQ(BigWinsEngine::largeOld(dir.path(), kNow).size(), 80u);
+    int asked = 0;
+    EXPECT_EQ(BigWinsEngine::largeOld(dir.path(), kNow, [&] { return ++asked > 30; }).size(), 30u);
 
     std::vector<std::string> listed(81, dir / "f0.bin");
     EXPECT_EQ(BigWinsEngine::largeOldAmong(listed, kNow).size(), 80u);

@@ -118,6 +118,23 @@ TEST(DuplicateEngine, GroupsFilesOfEqualContent) {
     EXPECT_EQ(pathsOf(groups[2].files), (std::vector<std::string>{dir / "s1", dir / "s2"}));
 }
 
+TEST(DuplicateEngine, ReadsNothingOnceCancelled) {
+    TempDir dir;
+    Fixture::writeFile(dir / "a", 5000, 'a');
+    Fixture::writeFile(dir / "b", 5000, 'a');
+    const DiskNode tree = folder(dir.path(), {file(dir / "a", 100), file(dir / "b", 100)});
+    ASSERT_EQ(DuplicateEngine::groups(tree, 1).size(), 1u);
+    int hashed = 0;
+    const DuplicateEngine::HashFunction hash = [&](const std::string& path) {
+        ++hashed;
+        return DuplicateEngine::hashFile(path);
+    };
+    const auto cancelled = [] { return true; };
+    EXPECT_TRUE(DuplicateEngine::groups(tree, 1, {}, cancelled).empty());
+    EXPECT_TRUE(DuplicateEngine::groups(tree, 1, hash, cancelled).empty());
+    EXPECT_EQ(hashed, 0);
+}
+
 TEST(DuplicateEngine, GivenHashOrdersGroupsByTotalAndReadsSharedSizesOnly) {
     const std::int64_t mib = 1048576;
     std::map<std::string, std::string> digests{
@@ -155,6 +172,40 @@ TEST(DuplicateEngine, GivenHashNeverCountsOneFileTwice) {
     const DiskNode tree = folder(dir.path(), {file(dir / "f", 10), file(dir / "g", 10)});
     const auto same = [](const std::string&) { return std::optional<std::string>("x"); };
     EXPECT_TRUE(DuplicateEngine::groups(tree, 1, same).empty());
+}
+
+// Equal contents whose allocated sizes differ: one copy holds blocks past its end, as a
+// file system may leave them. Grouped by their length; each shows its own allocated size.
+TEST(DuplicateEngine, CopiesWithDifferentAllocatedSizesAreGrouped) {
+    TempDir dir;
+    const std::int64_t length = 3 * 65536 + 5;
+    Fixture::writeFile(dir / "a.bin", length, 'c');
+    Fixture::writeFile(dir / "b.bin", length, 'c');
+    Fixture::writeFile(dir / "other.bin", length, 'd');
+    const int fd = ::open((dir / "b.bin").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const bool extended = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length + 1048576) == 0;
+    ::close(fd);
+    const std::int64_t allocatedA = Fixture::allocatedBytes(dir / "a.bin");
+    const std::int64_t allocatedB = Fixture::allocatedBytes(dir / "b.bin");
+    if (!extended || allocatedB <= allocatedA)
+        GTEST_SKIP() << "this file system gives no blocks past a file's end";
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "b.bin").c_str(), &info), 0);
+    ASSERT_EQ(info.st_size, length);
+
+    // As the scan tree holds them: by allocated size, the larger one first.
+    const DiskNode tree =
+        folder(dir.path(), {file(dir / "b.bin", allocatedB), file(dir / "a.bin", allocatedA),
+                            file(dir / "other.bin", Fixture::allocatedBytes(dir / "other.bin"))});
+    for (const bool givenHash : {false, true}) {
+        const auto groups = givenHash ? DuplicateEngine::groups(tree, 1, &DuplicateEngine::hashFile)
+                                      : DuplicateEngine::groups(tree, 1);
+        ASSERT_EQ(groups.size(), 1u) << givenHash;
+        EXPECT_EQ(groups[0].bytes, allocatedB);
+        EXPECT_EQ(groups[0].files, (std::vector<PathSize>{{"b.bin", dir / "b.bin", allocatedB},
+                                                          {"a.bin", dir / "a.bin", allocatedA}}));
+    }
 }
 
 } // namespace

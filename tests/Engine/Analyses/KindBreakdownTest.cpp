@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 DiskNode file(const std::string& name, std::int64_t size, FileKind kind) {
@@ -41,6 +43,24 @@ TEST(KindBreakdown, EmptyCases) {
     const auto cut = KindBreakdown::slices(folder("r", 100, {folder("deep", 70, {})}));
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0], (KindSlice{FileKind::folder, 70, 1.0}));
+}
+
+// Each size is valid, but they add past 2^63: the sums must neither overflow nor wrap.
+TEST(KindBreakdown, SizesAddingPastTheLargestByteCount) {
+    const std::int64_t eighth = std::int64_t{1} << 61; // of 2^64
+    const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    const DiskNode root =
+        folder("r", largest,
+               {file("a.mp4", largest, FileKind::video), file("b.mp4", largest, FileKind::video),
+                folder("sub", largest, {file("c.pdf", eighth, FileKind::document)})});
+    const auto slices = KindBreakdown::slices(root);
+    ASSERT_EQ(slices.size(), 2u);
+    EXPECT_EQ(slices[0].kind, FileKind::video);
+    EXPECT_EQ(slices[0].bytes, largest); // 2^64 - 2 bytes, held at the largest figure
+    EXPECT_DOUBLE_EQ(slices[0].fraction, 8.0 / 9.0);
+    EXPECT_EQ(slices[1].kind, FileKind::document);
+    EXPECT_EQ(slices[1].bytes, eighth);
+    EXPECT_DOUBLE_EQ(slices[1].fraction, 1.0 / 9.0);
 }
 
 } // namespace

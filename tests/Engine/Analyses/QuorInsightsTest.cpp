@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Analyses/QuorInsights.hpp"
 
+#include "Engine/Scan/DeepWalk.hpp"
+
 #include "support/IsolatedHome.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +95,66 @@ TEST(QuorInsights, StopsAtTheLimit) {
     EXPECT_TRUE(QuorInsights::deadLinks(dir.path(), 0).empty());
     EXPECT_TRUE(QuorInsights::deadLinks(dir.path(), -1).empty());
     EXPECT_TRUE(QuorInsights::offloaded(dir.path(), 200).empty());
+}
+
+std::size_t openDescriptors() {
+    std::size_t count = 0;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (::readdir(fds))
+            ++count;
+        ::closedir(fds);
+    }
+    return count;
+}
+
+// A chain of folders "dd" made relative to descriptors, so that it can be deeper than
+// PATH_MAX allows a path to be, with a broken link "link" at each of `linkLevels`.
+void makeChain(const std::string& top, int depth, const std::vector<int>& linkLevels) {
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 1; level <= depth && fd >= 0; ++level) {
+        ::mkdirat(fd, "dd", 0755);
+        const int next = ::openat(fd, "dd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        if (fd >= 0 && std::count(linkLevels.begin(), linkLevels.end(), level))
+            ::symlinkat("gone", fd, "link");
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+// The walk holds at most one open folder per level it enters, whatever the depth below
+// it; the links within that many levels are found.
+TEST(QuorInsights, ChainsDeeperThanPathMaxKeepTheWalkBounded) {
+    TempDir dir;
+    const int depth = 2 + PATH_MAX / 3; // each level adds "/dd"
+    makeChain(dir.path(), depth, {10, DeepWalk::kMaxOpenDepth - 1, depth});
+    const std::size_t before = openDescriptors();
+    std::size_t peak = 0;
+    std::size_t asked = 0;
+    const auto links = QuorInsights::deadLinks(dir.path(), 200, [&] {
+        ++asked;
+        peak = std::max(peak, openDescriptors());
+        return false;
+    });
+    EXPECT_LE(peak, before + DeepWalk::kMaxOpenDepth + 2);
+    EXPECT_GE(asked, static_cast<std::size_t>(DeepWalk::kMaxOpenDepth));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].path.size(), dir.path().size() + 10 * 3 + 5);
+    EXPECT_EQ(links[1].destination, "gone");
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(QuorInsights, StopsOnceCancelled) {
+    TempDir dir;
+    for (int i = 0; i < 50; ++i)
+        link("gone", dir / ("folder" + std::to_string(i % 5)) + "/l" + std::to_string(i));
+    int asked = 0;
+    EXPECT_TRUE(QuorInsights::deadLinks(dir.path(), 200, [&] { return ++asked > 0; }).empty());
+    EXPECT_EQ(asked, 1);
+    int calls = 0;
+    const auto some = QuorInsights::deadLinks(dir.path(), 200, [&] { return ++calls > 12; });
+    EXPECT_LT(some.size(), 12u);
+    EXPECT_EQ(calls, 13);
 }
 
 } // namespace

@@ -153,6 +153,53 @@ TEST(ZipEngine, WhatZipWouldSkipFailsTheArchive) {
     EXPECT_EQ(namesIn(dir / "out"), Names{"c.zip"});
 }
 
+// A folder that can be listed but not entered: zip names what is inside, warns that it
+// cannot find it, leaves it out and still exits with success.
+TEST(ZipEngine, AnEntryTheToolLeftOutFailsTheArchive) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    Fixture::writeText(dir / "src/s/top", "t");
+    Fixture::writeText(dir / "src/s/lock/c", "never reached by zip");
+    Fixture::writeText(dir / "out/a.zip", "an earlier archive");
+    ASSERT_EQ(::chmod((dir / "out").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod((dir / "src/s/lock").c_str(), 0444), 0);
+    const auto result = withoutPrivileges([&] {
+        const ZipEngine::Result archived = ZipEngine::archive({dir / "src/s"}, dir / "out/a.zip");
+        return archived.outcome == ZipEngine::Outcome::incomplete && archived.detail == "s/lock/c";
+    });
+    if (!result) GTEST_SKIP() << "cannot run without privileges here";
+    EXPECT_TRUE(*result);
+    // Only what this run wrote is gone; the archive that stood there before stays.
+    EXPECT_EQ(namesIn(dir / "out"), Names{"a.zip"});
+    EXPECT_EQ(Fixture::readText(dir / "out/a.zip"), "an earlier archive");
+    ASSERT_EQ(::chmod((dir / "src/s/lock").c_str(), 0755), 0);
+    EXPECT_EQ(Fixture::readText(dir / "src/s/lock/c"), "never reached by zip");
+}
+
+TEST(ZipEngine, WhatTheArchiveCannotHoldFailsIt) {
+    TempDir dir;
+    Fixture::writeText(dir / "src/real/a.txt", "a");
+    Fixture::writeText(dir / "elsewhere/b.txt", "b");
+    Fixture::symlink(dir / "elsewhere", dir / "src/linked");
+    Fixture::writeText(dir / "src/piped/file", "f");
+    ASSERT_EQ(::mkfifo((dir / "src/piped/fifo").c_str(), 0644), 0);
+
+    // Its folder is a link leading out of the common folder: zip could not reach it.
+    ZipEngine::Result archived =
+        ZipEngine::archive({dir / "src/real/a.txt", dir / "src/linked/b.txt"}, dir / "a.zip");
+    EXPECT_EQ(archived.outcome, ZipEngine::Outcome::leftOut);
+    EXPECT_EQ(archived.detail, dir / "src/linked/b.txt");
+    // zip skips pipes.
+    archived = ZipEngine::archive({dir / "src/piped"}, dir / "b.zip");
+    EXPECT_EQ(archived.outcome, ZipEngine::Outcome::incomplete);
+    EXPECT_EQ(archived.detail, "piped/fifo");
+    EXPECT_EQ(namesIn(dir.path()), (Names{"elsewhere", "src"}));
+
+    // The link itself as a source is archived as the link it is.
+    ASSERT_TRUE(ZipEngine::archive({dir / "src/real/a.txt", dir / "src/linked"}, dir / "c.zip"));
+    EXPECT_EQ(entriesOf(dir / "c.zip"), (Names{"linked", "real/a.txt"}));
+}
+
 TEST(ZipEngine, RefusalsTouchNothing) {
     TempDir dir;
     Fixture::writeText(dir / "src/keep.txt", "keep");

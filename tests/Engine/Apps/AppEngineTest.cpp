@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::vector<std::string> pathsOf(const std::vector<PathSize>& items) {
@@ -52,7 +54,7 @@ TEST(AppLeftovers, NameAndIdentifierClaimOnlyTheirOwnFolders) {
     const AppRecord foo =
         h.app("Foo", "Foo.Tool", "Exec=" + h.at(".local/share/Foo.AppImage") + " %U\n");
 
-    const Leftovers left = AppEngine::leftovers(foo, h.sources);
+    const Leftovers left = AppEngine::leftovers(foo, {}, h.sources);
     EXPECT_EQ(pathsOf(left.caches), (Paths{h.at("Library/Caches/foo.tool"), h.at(".cache/Foo")}));
     EXPECT_EQ(pathsOf(left.prefs), (Paths{h.at(".config/Foo-Helper"), h.at(".config/foo rc")}));
     EXPECT_EQ(pathsOf(left.logs), (Paths{h.at(".local/state/foo_tool")}));
@@ -84,16 +86,18 @@ TEST(AppLeftovers, ShortWordsAndFoldersOfOthersAreNeverClaimed) {
     h.folder(".config/A\xcc\x88pfel-data");
     Fixture::writeText(h.at(".local/share/Trash/files/x"), "x");
 
-    EXPECT_EQ(pathsOf(AppEngine::leftovers(h.app("Notes", std::nullopt), h.sources).support),
+    EXPECT_EQ(pathsOf(AppEngine::leftovers(h.app("Notes", "notes"), {}, h.sources).support),
               (Paths{h.at(".local/share/Notes")}));
-    const Leftovers go = AppEngine::leftovers(h.app("Go", "go"), h.sources);
+    const Leftovers go = AppEngine::leftovers(h.app("Go", "go"), {}, h.sources);
     EXPECT_TRUE(go.prefs.empty() && go.support.empty());
-    EXPECT_EQ(pathsOf(AppEngine::leftovers(h.app("ÄPFEL", "x.y"), h.sources).prefs),
+    // The name, backed by the identifier's first part, claims the decomposed folder.
+    EXPECT_EQ(pathsOf(AppEngine::leftovers(h.app("ÄPFEL", "Äpfel.Tool"), {}, h.sources).prefs),
               (Paths{h.at(".config/A\xcc\x88pfel-data")}));
 
     // "Applications" would claim the folder that holds every user entry, "Trash" the trash.
-    const Leftovers apps = AppEngine::leftovers(h.app("Applications", "applications"), h.sources);
-    const Leftovers trash = AppEngine::leftovers(h.app("Trash", "trash"), h.sources);
+    const Leftovers apps =
+        AppEngine::leftovers(h.app("Applications", "applications"), {}, h.sources);
+    const Leftovers trash = AppEngine::leftovers(h.app("Trash", "trash"), {}, h.sources);
     EXPECT_TRUE(apps.support.empty()) << ::testing::PrintToString(pathsOf(apps.support));
     EXPECT_TRUE(trash.support.empty()) << ::testing::PrintToString(pathsOf(trash.support));
 }
@@ -107,16 +111,163 @@ TEST(AppLeftovers, AnEntryOutsideTheHomeFolderIsForAllUsers) {
         {{"vim-common", "install ok installed", 245, {"/usr/share/applications/vim.desktop"}}});
     h.folder(".cache/vim");
 
-    const Leftovers vim = AppEngine::leftovers({"Vim", entry, "vim", 0}, h.sources);
+    const Leftovers vim = AppEngine::leftovers({"Vim", entry, "vim", 0}, {}, h.sources);
     EXPECT_TRUE(vim.forAllUsers);
     EXPECT_EQ(vim.app.size, 245 * 1024);
     EXPECT_EQ(pathsOf(vim.caches), (Paths{h.at(".cache/vim")}));
-    EXPECT_FALSE(AppEngine::leftovers(h.app("Mine", "mine"), h.sources).forAllUsers);
+    EXPECT_FALSE(AppEngine::leftovers(h.app("Mine", "mine"), {}, h.sources).forAllUsers);
 
     // A home of "/" would hold the whole machine.
     AppSources rootHome = h.sources;
     rootHome.home = "/";
-    EXPECT_TRUE(AppEngine::leftovers(h.app("Mine", "mine"), rootHome).forAllUsers);
+    EXPECT_TRUE(AppEngine::leftovers(h.app("Mine", "mine"), {}, rootHome).forAllUsers);
+}
+
+// Every leftover of `left`, relative to `home`, in the order listed.
+Paths relativeLeftovers(const Leftovers& left, const std::string& home) {
+    Paths paths;
+    for (const auto* list : {&left.support, &left.caches, &left.prefs, &left.logs, &left.other})
+        for (const PathSize& item : *list)
+            paths.push_back(item.path.substr(home.size() + 1));
+    return paths;
+}
+
+// A desktop with a native Steam and its Flatpak, a per-user Flatpak named after a shared
+// folder, and per-user entries whose names are common words or another's identifier.
+struct Desktop : Home {
+    std::string root = dir / "root";
+    std::string userFlatpak = home + "/.local/share/flatpak";
+
+    Desktop() {
+        AppFixture::writeEntry(root + "/usr/share/applications/steam.desktop", "Steam",
+                               "Exec=steam %U\n");
+        Fixture::writeFile(root + "/usr/bin/steam", 3000);
+        ::chmod((root + "/usr/bin/steam").c_str(), 0755);
+        AppFixture::writeDpkg(root + "/var/lib/dpkg",
+                              {{"steam-installer",
+                                "install ok installed",
+                                40,
+                                {"/usr/share/applications/steam.desktop", "/usr/bin/steam"}}});
+        AppFixture::writeEntry(root + "/var/lib/flatpak/exports/share/applications/"
+                                      "com.valvesoftware.Steam.desktop",
+                               "Steam", "X-Flatpak=com.valvesoftware.Steam\n");
+        Fixture::writeFile(root + "/var/lib/flatpak/app/com.valvesoftware.Steam/current/x", 9000);
+        AppFixture::writeEntry(
+            userFlatpak + "/exports/share/applications/org.gnome.font-viewer.desktop", "Fonts",
+            "X-Flatpak=org.gnome.font-viewer\nExec=/usr/bin/flatpak run org.gnome.font-viewer\n");
+        Fixture::writeFile(userFlatpak + "/app/org.gnome.font-viewer/current/x", 7000);
+        app("Notes", "org.example.Jotter");
+        app("Foo", "Foo.Tool");
+        app("Foo Helper", "foo-helper");
+
+        folder(".local/share/Steam/steamapps");
+        folder(".var/app/com.valvesoftware.Steam");
+        folder(".local/share/fonts");
+        folder(".var/app/org.gnome.font-viewer");
+        folder(".config/notes");
+        folder(".local/share/Notes");
+        folder(".config/org.example.Jotter");
+        folder(".cache/foo");
+        folder(".config/foo-helper");
+    }
+    const AppRecord& named(const std::vector<AppRecord>& apps, const std::string& name,
+                           const std::string& under) const {
+        for (const AppRecord& a : apps)
+            if (a.name == name && a.path.starts_with(under)) return a;
+        throw std::runtime_error("not listed: " + name);
+    }
+};
+
+TEST(AppLeftovers, IdentifiersClaimAndNeverWhatOthersOrTheDesktopShare) {
+    Desktop d;
+    const auto apps = AppEngine::listApps(AppEngine::kPaneLimit, d.sources);
+    const std::string systemApps = d.root + "/usr/share/applications";
+    const std::string userApps = d.home + "/.local/share/applications";
+
+    const AppRecord& nativeSteam = d.named(apps, "Steam", systemApps);
+    EXPECT_EQ(nativeSteam.identifiers, (Paths{"steam", "steam-installer"}));
+    const AppRecord& fonts = d.named(apps, "Fonts", d.userFlatpak);
+    EXPECT_EQ(fonts.identifiers, (Paths{"org.gnome.font-viewer"}))
+        << "the program a Flatpak's Exec starts is flatpak's, not the application's";
+
+    const struct {
+        const AppRecord& app;
+        std::vector<AppRecord> listed;
+        Paths leftovers;
+    } cases[] = {
+        // A Flatpak keeps its data in ~/.var/app; "Fonts" is no claim on the user's fonts.
+        {fonts, apps, {".var/app/org.gnome.font-viewer"}},
+        {d.named(apps, "Steam", d.root + "/var/lib/flatpak"),
+         apps,
+         {".var/app/com.valvesoftware.Steam"}},
+        {nativeSteam, apps, {".local/share/Steam"}},
+        // A display name alone is no claim, however common the word.
+        {d.named(apps, "Notes", userApps), apps, {".config/org.example.Jotter"}},
+        // Backed by the identifier's first part, the name claims; not what another
+        // listed application's identifier matches as well.
+        {d.named(apps, "Foo", userApps), apps, {".cache/foo"}},
+        {d.named(apps, "Foo", userApps), {}, {".cache/foo", ".config/foo-helper"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relativeLeftovers(AppEngine::leftovers(c.app, c.listed, d.sources), d.home),
+                  c.leftovers)
+            << c.app.path;
+
+    // A per-user copy of the native entry shares its identifier: the client's library is
+    // not this copy's to take while the native one is listed.
+    const AppRecord copy = d.app("Steam", "steam");
+    EXPECT_EQ(relativeLeftovers(AppEngine::leftovers(copy, apps, d.sources), d.home), Paths{});
+    EXPECT_EQ(relativeLeftovers(AppEngine::leftovers(copy, {copy}, d.sources), d.home),
+              Paths{".local/share/Steam"});
+
+    const Leftovers fontViewer = AppEngine::leftovers(fonts, apps, d.sources);
+    EXPECT_FALSE(fontViewer.forAllUsers);
+    EXPECT_EQ(fontViewer.ownPath, d.userFlatpak + "/app/org.gnome.font-viewer");
+}
+
+// Files reached through ".." or through a folder of home that links elsewhere are not the
+// application's: neither its AppImage nor its leftovers.
+TEST(AppLeftovers, NothingThatResolvesOutsideTheHomeFolder) {
+    Home h;
+    const std::string outside = h.dir / "outside";
+    Fixture::writeFile(outside + "/Victim.AppImage", 100000);
+    Fixture::writeFile(outside + "/Apps/Other.AppImage", 100000);
+    Fixture::makeDirs(h.at("Links"));
+    Fixture::symlink(outside + "/Apps", h.at("Apps"));
+    Fixture::symlink(outside + "/Victim.AppImage", h.at("Links/Linked.AppImage"));
+    Fixture::writeFile(h.at("Mine/Mine.AppImage"), 100000);
+    // A leftover root that links out, and a leftover that is itself a link (only the link
+    // would move).
+    Fixture::writeFile(outside + "/cache/victim/data", 5000);
+    Fixture::symlink(outside + "/cache", h.at(".cache"));
+    Fixture::writeFile(outside + "/victim-config/data", 5000);
+    Fixture::makeDirs(h.at(".config"));
+    Fixture::symlink(outside + "/victim-config", h.at(".config/victim"));
+
+    const struct {
+        const char* program;
+        bool own;
+    } cases[] = {
+        {"/../outside/Victim.AppImage", false},
+        {"/Apps/Other.AppImage", false},
+        {"/Links/Linked.AppImage", false},
+        {"/Mine/Mine.AppImage", true},
+    };
+    for (const auto& c : cases) {
+        const std::string program = h.home + c.program;
+        const Leftovers left = AppEngine::leftovers(
+            h.app("Victim", "victim", "Exec=\"" + program + "\" %U\n"), {}, h.sources);
+        EXPECT_FALSE(left.forAllUsers) << program << ": the entry is the user's own";
+        EXPECT_EQ(left.home, h.home);
+        if (c.own) {
+            EXPECT_EQ(left.ownPath, h.at("Mine/Mine.AppImage"));
+            EXPECT_GE(left.app.size, 100000);
+        } else {
+            EXPECT_EQ(left.ownPath, std::nullopt) << program;
+            EXPECT_LT(left.app.size, 100000) << program << ": the entry alone";
+        }
+        EXPECT_EQ(relativeLeftovers(left, h.home), Paths{".config/victim"}) << program;
+    }
 }
 
 TEST(AppLeftovers, MatchingAndClassifying) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,14 +88,83 @@ TEST(AppList, EntriesOfEveryDataFolderWithTheirSizes) {
     EXPECT_EQ(named(apps, "Vim")->size, 245 * 1024);
     EXPECT_EQ(named(apps, "KDE Foo")->bundleId, "kde-foo");
     // A package that is not installed any more gives no size: the file's own counts.
-    const auto sharedRoot = *named(apps, "Shared Root");
-    EXPECT_EQ(sharedRoot.size, static_cast<std::int64_t>(
-                                   Fixture::readText(m.systemApps + "/shared.desktop").size()));
+    EXPECT_EQ(named(apps, "Shared Root")->size,
+              Fixture::allocatedBytes(m.systemApps + "/shared.desktop"));
+    EXPECT_EQ(named(apps, "Shared User")->size,
+              Fixture::allocatedBytes(m.userApps + "/shared.desktop"));
 
     EXPECT_EQ(namesOf(apps), (std::vector<std::string>{"Tool", "Vim", "Paint", "Shared User",
-                                                       "Shared Root", "KDE Foo"}))
+                                                       "KDE Foo", "Shared Root"}))
         << "largest first; equal sizes keep the listing order";
-    EXPECT_EQ(named(apps, "Shared User")->size, named(apps, "Shared Root")->size);
+}
+
+void writeProgram(const std::string& path, std::int64_t bytes) {
+    Fixture::writeFile(path, bytes);
+    ::chmod(path.c_str(), 0755);
+}
+
+// What an application is, as installed: the packages of its entry and of the program its
+// Exec starts (found through the search path and links), each once; for a per-user entry
+// its own files.
+TEST(AppList, SizeIsWhatItsPackagesOrOwnFilesHold) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    const std::string home = dir / "home";
+    const std::string systemApps = root + "/usr/share/applications";
+    const std::string userApps = home + "/.local/share/applications";
+    // The program through an alternatives link, as Debian installs vim.
+    writeEntry(systemApps + "/vim.desktop", "Vim", "Exec=vim %F\n");
+    writeProgram(root + "/usr/bin/vim.basic", 1000);
+    Fixture::makeDirs(root + "/etc/alternatives");
+    Fixture::symlink("../../usr/bin/vim.basic", root + "/etc/alternatives/vim");
+    Fixture::symlink("../../etc/alternatives/vim", root + "/usr/bin/vim");
+    writeEntry(systemApps + "/tool.desktop", "Tool", "Exec=env LANG=C tool --new\n");
+    writeProgram(root + "/usr/bin/tool", 1000);
+    // A merged /usr: the package lists /bin/old, the search path finds /usr/bin/old.
+    writeEntry(systemApps + "/old.desktop", "Old", "Exec=old\n");
+    writeProgram(root + "/usr/bin/old", 1000);
+    Fixture::symlink("usr/bin", root + "/bin");
+    writeEntry(systemApps + "/thing.desktop", "Thing", "Exec=" + root + "/usr/lib/thing/run\n");
+    writeProgram(root + "/usr/lib/thing/run", 1000);
+    AppFixture::writeDpkg(
+        root + "/var/lib/dpkg",
+        {{"vim-common", "install ok installed", 245, {"/usr/share/applications/vim.desktop"}},
+         {"vim", "install ok installed", 3650, {"/usr/bin/vim.basic"}},
+         {"vim-runtime", "install ok installed", 36406, {"/usr/share/vim/vim90/filetype.vim"}},
+         {"tool",
+          "install ok installed",
+          700,
+          {"/usr/share/applications/tool.desktop", "/usr/bin/tool"}},
+         {"old-data", "install ok installed", 10, {"/usr/share/applications/old.desktop"}},
+         {"old:amd64", "install ok installed", 20, {"/bin/old"}},
+         {"thing", "install ok installed", 5, {"/usr/lib/thing/run"}}});
+    // Per-user: an entry with its program below home, and a launcher of a system program.
+    writeEntry(userApps + "/notes.desktop", "My Notes", "Exec=mynotes %f\n");
+    writeProgram(home + "/.local/bin/mynotes", 300000);
+    writeEntry(userApps + "/vim-here.desktop", "Vim Here", "Exec=vim\n");
+
+    const auto apps = AppEngine::listApps(AppEngine::kPaneLimit, AppSources::under(root, home));
+    const struct {
+        const char* name;
+        std::int64_t size;
+        std::vector<std::string> identifiers;
+    } cases[] = {
+        {"Vim", (245 + 3650) * 1024, {"vim", "vim-common"}},
+        {"Tool", 700 * 1024, {"tool"}},
+        {"Old", (10 + 20) * 1024, {"old", "old-data"}},
+        {"Thing", 5 * 1024, {"thing"}},
+        {"My Notes",
+         Fixture::allocatedBytes(userApps + "/notes.desktop") +
+             Fixture::allocatedBytes(home + "/.local/bin/mynotes"),
+         {"notes"}},
+        {"Vim Here", Fixture::allocatedBytes(userApps + "/vim-here.desktop"), {"vim-here"}},
+    };
+    for (const auto& c : cases) {
+        const AppRecord* app = named(apps, c.name);
+        ASSERT_TRUE(app) << c.name;
+        EXPECT_EQ(app->size, c.size) << c.name;
+        EXPECT_EQ(app->identifiers, c.identifiers) << c.name;
+    }
 }
 
 TEST(AppList, TheLimitCountsListedEntriesInFolderOrder) {
@@ -132,6 +202,23 @@ TEST(DpkgDatabase, OwnersAndSizesOfInstalledPackages) {
     EXPECT_EQ(DpkgDatabase::installedBytes(dir.path(), std::string("bar")), 3 * 1024);
     EXPECT_EQ(DpkgDatabase::installedBytes(dir.path(), std::string("gone")), std::nullopt);
     EXPECT_TRUE(DpkgDatabase::owners(dir / "missing", {"/usr/a"}).empty());
+}
+
+// A FIFO in a database file's place is never waited on, and an overlong line is passed
+// over without losing the lines after it.
+TEST(DpkgDatabase, ReadsWithoutBlockingAndWithinBounds) {
+    TempDir dir;
+    AppFixture::writeDpkg(dir.path(), {{"bar", "install ok installed", 3, {"/usr/b"}}});
+    Fixture::writeText(dir / "info/long.list",
+                       "/usr/x\n" + std::string(100000, 'y') + "\n/usr/after-long\n/usr/last");
+    ASSERT_EQ(::mkfifo((dir / "info/pipe.list").c_str(), 0644), 0);
+    EXPECT_EQ(DpkgDatabase::owners(dir.path(), {"/usr/b", "/usr/after-long", "/usr/last"}),
+              (std::map<std::string, std::string>{
+                  {"/usr/b", "bar"}, {"/usr/after-long", "long"}, {"/usr/last", "long"}}));
+
+    ::unlink((dir / "status").c_str());
+    ASSERT_EQ(::mkfifo((dir / "status").c_str(), 0644), 0);
+    EXPECT_EQ(DpkgDatabase::installedBytes(dir.path(), std::string("bar")), std::nullopt);
 }
 
 } // namespace

@@ -65,6 +65,41 @@ TEST(TreemapSelect, MarqueeSelectsTheInnermostTilesInTileOrder) {
             << c.marquee.height;
 }
 
+TEST(TreemapSelect, TheRemainderEntryIsNeverHitAndHidesNoFolder) {
+    // /m/a holds x and the scanner's "+ 2 more" entry for its smaller children, side by
+    // side under the folder's header band (y 10-30); /m has a remainder entry of its own.
+    auto remainder = [](const std::string& folderPath) {
+        DiskNode rest = file(folderPath + "/" + kRestComponent, 20);
+        rest.name = "+ 2 more";
+        return rest;
+    };
+    const DiskNode tree =
+        folder("/m", {folder("/m/a", {file("/m/a/x", 50), remainder("/m/a")}), remainder("/m")});
+    const DiskNode& a = tree.children[0];
+    const std::vector<TreemapRect> tiles{
+        {&a, 10, 10, 200, 120, 0, true, 90},
+        {&a.children[0], 13, 31, 130, 96, 1, false, 70},
+        {&a.children[1], 146, 31, 61, 96, 1, false, 70},
+        {&tree.children[1], 220, 10, 100, 120, 0, false, 90},
+    };
+    struct Case {
+        MapRect marquee;
+        Paths selected;
+    };
+    const Case cases[] = {
+        {{150, 12, 20, 60}, {"/m/a"}},   // the band and the folder's remainder
+        {{150, 50, 20, 20}, {"/m/a"}},   // inside the remainder: the folder holding it
+        {{20, 12, 150, 40}, {"/m/a/x"}}, // band, x and the remainder
+        {{230, 20, 20, 20}, {}},         // the top-level remainder alone
+        {{150, 50, 100, 20}, {"/m/a"}},  // both remainders
+        {{0, 0, 400, 200}, {"/m/a/x"}},  // everything
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paths(TreemapSelect::hits(tiles, c.marquee)), c.selected)
+            << c.marquee.x << "," << c.marquee.y << " " << c.marquee.width << "x"
+            << c.marquee.height;
+}
+
 TEST(TreemapSelect, AFolderHoldsOnlyPathsBelowItsOwnComponent) {
     const DiskNode b = folder("/a/b", {file("/a/b/c", 1)});
     const DiskNode bc = file("/a/bc", 1);

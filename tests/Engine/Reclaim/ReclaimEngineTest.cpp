@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Reclaim/ReclaimEngine.hpp"
 
-#include "Engine/System/Shell.hpp"
+#include "Engine/Reclaim/PlaceSize.hpp"
+#include "Engine/Scan/DiskScanner.hpp"
 
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -131,20 +134,51 @@ TEST(ReclaimEngine, TrashActionByExactId) {
         EXPECT_EQ(ReclaimEngine::isTrashAction(id), expected) << '"' << id << '"';
 }
 
-TEST(ReclaimEngine, ProbeMeasuresWithDu) {
+// Places measured as the map measures a folder: what the files inside take, none of the
+// folders' own blocks. An empty cache folder and an emptied Trash give no row.
+TEST(ReclaimEngine, ProbeMeasuresTheFilesInsideAsTheMapDoes) {
     TempDir home;
     Fixture::writeFile(home / "cache dir/pip/wheel.whl", 256 * 1024);
-    Fixture::makeDirs(home / ".cargo/registry"); // an empty folder still has its own block
+    Fixture::writeFile(home / "cache dir/pip/http/a/b/c/page", 10000);
+    Fixture::writeText(home / "cache dir/pip/http/small", "x");
+    Fixture::writeFile(home / "outside.bin", 1 << 20);
+    Fixture::symlink(home / "outside.bin", home / "cache dir/pip/link");
+    ASSERT_EQ(::link((home / "cache dir/pip/wheel.whl").c_str(),
+                     (home / "cache dir/pip/http/twin.whl").c_str()),
+              0);
+    Fixture::makeDirs(home / ".cargo/registry/index/empty"); // folders alone
+    Fixture::makeDirs(home / ".local/share/Trash/files");    // an emptied Trash
+    Fixture::makeDirs(home / ".local/share/Trash/info");
+    Fixture::makeDirs(home / ".m2");
+    Fixture::symlink(home / "outside.bin", home / ".m2/repository"); // never followed
     ReclaimPlaces places = ReclaimPlaces::below(home.path());
     places.cacheHome = home / "cache dir";
 
-    const auto items = ReclaimEngine::probe(places, &Shell::duBytes);
-    ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items[0].id, "pip");
+    const auto measure = [](const std::string& path) { return PlaceSize::allocatedBytes(path); };
+    const auto items = ReclaimEngine::probe(places, measure);
+    ASSERT_EQ(idsOf(items), (std::vector<std::string>{"pip"}));
     EXPECT_EQ(items[0].path, home / "cache dir/pip");
-    EXPECT_GE(items[0].bytes, 256 * 1024);
-    for (const ReclaimItem& item : items)
-        EXPECT_TRUE(item.id == "pip" || item.id == "cargo") << item.id;
+    EXPECT_EQ(items[0].bytes, DiskScanner::scan(home / "cache dir/pip").size);
+    EXPECT_EQ(items[0].bytes, 2 * Fixture::allocatedBytes(home / "cache dir/pip/wheel.whl") +
+                                  Fixture::allocatedBytes(home / "cache dir/pip/http/a/b/c/page") +
+                                  Fixture::allocatedBytes(home / "cache dir/pip/http/small"));
+
+    // The Trash once it holds something, and a place that is one file.
+    Fixture::writeFile(home / ".local/share/Trash/files/old.iso", 50000);
+    Fixture::writeText(home / ".local/share/Trash/info/old.iso.trashinfo", "[Trash Info]\n");
+    EXPECT_EQ(measure(home / ".local/share/Trash"),
+              Fixture::allocatedBytes(home / ".local/share/Trash/files/old.iso") +
+                  Fixture::allocatedBytes(home / ".local/share/Trash/info/old.iso.trashinfo"));
+    EXPECT_EQ(measure(home / "outside.bin"), Fixture::allocatedBytes(home / "outside.bin"));
+    EXPECT_EQ(measure(home / "missing"), 0);
+}
+
+TEST(ReclaimEngine, PlaceSizeGivesNothingPastItsTimeLimit) {
+    TempDir home;
+    for (int i = 0; i < 600; ++i)
+        Fixture::writeText(home / ("cache/f" + std::to_string(i)), "x");
+    EXPECT_EQ(PlaceSize::allocatedBytes(home / "cache", std::chrono::milliseconds(0)), 0);
+    EXPECT_GT(PlaceSize::allocatedBytes(home / "cache"), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Search/SearchEngine.hpp"
+#include "Engine/Tree/FileKindRules.hpp"
 
 #include "support/TempDir.hpp"
 
@@ -195,6 +196,30 @@ TEST(SearchEngine, AppNamesAreApplicationsWhetherFolderOrFile) {
     folders.kind = FileKind::folder;
     EXPECT_EQ(pathsOf(SearchEngine::search("a", dir.path(), folders, index.runner())),
               std::vector<std::string>{dir / "Plain"});
+}
+
+// The search alone counts desktop entries and AppImages as applications; the map's kinds
+// (and so its colours) stay as they are.
+TEST(SearchEngine, DesktopEntriesAndAppImagesAreApplications) {
+    TempDir dir;
+    for (const char* name : {"editor.desktop", "Tool.AppImage", "tool.appimage", "notes.txt"})
+        Fixture::writeFile(dir / name, 1);
+    Fixture::makeDirs(dir / "folder.desktop");
+    FakeIndex index;
+    index.output = lines({dir / "editor.desktop", dir / "Tool.AppImage", dir / "tool.appimage",
+                          dir / "notes.txt", dir / "folder.desktop"});
+
+    SearchFilter apps;
+    apps.kind = FileKind::app;
+    EXPECT_EQ(pathsOf(SearchEngine::search("o", dir.path(), apps, index.runner())),
+              (std::vector<std::string>{dir / "editor.desktop", dir / "Tool.AppImage",
+                                        dir / "tool.appimage"}));
+    const auto all = SearchEngine::search("o", dir.path(), {}, index.runner());
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].kind, FileKind::app);
+    EXPECT_EQ(all[4].kind, FileKind::folder);
+    EXPECT_EQ(FileKindRules::classify("editor.desktop", false), FileKind::other);
+    EXPECT_EQ(FileKindRules::classify("Tool.AppImage", false), FileKind::other);
 }
 
 TEST(SearchEngine, FailingRunnerGivesNothing) {

@@ -115,6 +115,49 @@ TEST(SearchWalk, FilterAloneListsOnlyWhatPasses) {
     EXPECT_TRUE(walk(dir.path(), "old", recent).empty());
 }
 
+// Applications here are desktop entries and AppImages; for that kind the walk also looks in
+// the user's applications folder, hidden as its path is, and nowhere else hidden.
+TEST(SearchWalk, ApplicationsIncludeTheUsersDesktopEntries) {
+    TempDir dir;
+    const std::string root = dir / "home";
+    const ScopedEnv dataHome("XDG_DATA_HOME", root + "/.local/share");
+    for (const char* file :
+         {".local/share/applications/editor.desktop", ".local/share/applications/notes.txt",
+          ".local/share/applications/wine/Programs/Game.DESKTOP",
+          ".local/share/applications/.hidden.desktop", ".local/share/other/stray.desktop",
+          ".config/autostart/agent.desktop", "Apps/Tool.AppImage", "Desktop/launcher.desktop",
+          "Downloads/readme.desktop.txt", "Note.app"})
+        Fixture::writeFile(root + "/" + file, 10);
+    Fixture::makeDirs(root + "/Tool.app");
+    Fixture::makeDirs(root + "/folder.desktop");
+    Fixture::symlink(root + "/Apps", root + "/.local/share/applications/linked");
+
+    SearchFilter apps;
+    apps.kind = FileKind::app;
+    const std::set<std::string> expected{
+        root + "/.local/share/applications/editor.desktop",
+        root + "/.local/share/applications/wine/Programs/Game.DESKTOP",
+        root + "/Apps/Tool.AppImage",
+        root + "/Desktop/launcher.desktop",
+        root + "/Note.app",
+        root + "/Tool.app"};
+    EXPECT_EQ(asSet(walk(root, "", apps)), expected);
+    EXPECT_EQ(walk(root, "EDIT", apps),
+              std::vector<std::string>{root + "/.local/share/applications/editor.desktop"});
+
+    // Other kinds leave the folder out, as every hidden one.
+    SearchFilter documents;
+    documents.kind = FileKind::document;
+    EXPECT_TRUE(walk(root, "notes", documents).empty());
+    EXPECT_TRUE(walk(root, "editor").empty());
+
+    // An applications folder that is not hidden is walked once.
+    const ScopedEnv visible("XDG_DATA_HOME", root + "/Desktop");
+    Fixture::writeFile(root + "/Desktop/applications/viewer.desktop", 10);
+    EXPECT_EQ(walk(root, "viewer", apps),
+              std::vector<std::string>{root + "/Desktop/applications/viewer.desktop"});
+}
+
 TEST(SearchWalk, StaysOnItsFileSystem) {
     TempDir dir;
     Fixture::makeDirs(dir / "mounted");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Store/AtomicFile.hpp"
 
+#include "support/FifoTrap.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,9 @@ TEST(AtomicFile, ReadsTellMissingUnreadableAndTooLargeApart) {
     TempDir dir;
     writeSparse(dir / "huge", off_t{100} << 30);
     Fixture::writeText(dir / "small", "12345");
+    // A FIFO in a stored file's place: opening it to read must not wait for a writer.
+    const FifoTrap fifo(dir / "fifo.json");
+    ASSERT_TRUE(fifo.made());
     using Failure = AtomicFile::ReadFailure;
     struct Case {
         std::string path;
@@ -105,7 +109,9 @@ TEST(AtomicFile, ReadsTellMissingUnreadableAndTooLargeApart) {
         {dir / "small", 4, std::nullopt, Failure::tooLarge},
         {dir / "missing", 100, std::nullopt, Failure::missing},
         {dir / "small/below", 100, std::nullopt, Failure::missing},
-        {dir.path(), 100, std::nullopt, Failure::unreadable}, // a folder
+        {dir.path(), 100, std::nullopt, Failure::notAFile},
+        {dir / "fifo.json", 100, std::nullopt, Failure::notAFile},
+        {"/dev/null", 100, std::nullopt, Failure::notAFile},
     };
     for (const Case& c : cases) {
         Failure failure = Failure::missing;
@@ -121,6 +127,7 @@ TEST(AtomicFile, ReadsTellMissingUnreadableAndTooLargeApart) {
         EXPECT_EQ(seen, c.contents) << c.path;
         EXPECT_EQ(failure, c.failure) << c.path;
     }
+    EXPECT_FALSE(fifo.caughtReader());
     // Files without a size of their own are held to the limit as they are read.
     EXPECT_FALSE(AtomicFile::read("/proc/self/maps", 16));
 }

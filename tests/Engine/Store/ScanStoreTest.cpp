@@ -229,7 +229,9 @@ TEST(ScanStore, FailedWritesIntoAReadOnlyFolderKeepTheOldFiles) {
     EXPECT_EQ(ScanStore::loadHistory("/r", dir.path()), (std::vector<HistoryPoint>{{1, 1, 1}}));
 }
 
-TEST(ScanStore, SupportDirIsCreatedBelowTheDataHome) {
+// Made by the first write, not when asked for: an empty support folder would be listed
+// (and offered for the Trash) as an empty folder by the scan that then fills it.
+TEST(ScanStore, SupportDirIsBelowTheDataHomeAndMadeByTheFirstWrite) {
     TempDir dir;
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous ? previous : "";
@@ -237,7 +239,13 @@ TEST(ScanStore, SupportDirIsCreatedBelowTheDataHome) {
     const std::string folder = ScanStore::supportDir();
     previous ? ::setenv("XDG_DATA_HOME", saved.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(folder, dir / "data/Ostrel");
-    EXPECT_TRUE(Fixture::exists(folder));
+    EXPECT_FALSE(Fixture::exists(dir / "data"));
+    EXPECT_TRUE(ScanStore::loadSizes("/r", folder).empty());
+    EXPECT_TRUE(ScanStore::loadHistory("/r", folder).empty());
+    EXPECT_FALSE(ScanStore::loadLastTree(folder));
+    EXPECT_FALSE(Fixture::exists(dir / "data"));
+    EXPECT_TRUE(ScanStore::saveSizes({{"/r", 1}}, "/r", folder));
+    EXPECT_TRUE(Fixture::exists(folder + "/sizes_r.json"));
 }
 
 std::vector<BloatFilter> twoFilters() {

@@ -13,6 +13,28 @@ Rectangle {
     NodeActionDialog { id: dialog }
     ProtectedLocationAlert { id: alert }
 
+    Component {
+        id: sheetComponent
+        ActionSheet {
+            heading: "Empty Trash?"
+            symbol: "trash"
+            ActionSheetButton { text: "Empty Trash"; role: "destructive" }
+        }
+    }
+    // Layouts of a sheet's message by words alone and by characters, for comparison.
+    Text {
+        id: byWords
+        visible: false
+        font.pixelSize: 12
+        wrapMode: Text.WordWrap
+    }
+    Text {
+        id: byCharacters
+        visible: false
+        font.pixelSize: 12
+        wrapMode: Text.WrapAnywhere
+    }
+
     TestCase {
         name: "NodeActionDialog"
         when: windowShown
@@ -49,6 +71,34 @@ Rectangle {
             compare(choice(dialog, "Move to Trash").role, "destructive")
             const path = testSupport.shotPath("node-action-dialog")
             if (path !== "") grabImage(root.Window.contentItem).save(path)
+        }
+
+        // Lines break between words; only a word longer than a line breaks inside.
+        function test_messagesWrapAtWords() {
+            const sheet = createTemporaryObject(sheetComponent, root)
+            sheet.message = "All 12 items in the Trash will be deleted permanently. This cannot be undone."
+            sheet.open()
+            tryVerify(() => sheet.opened)
+            const message = findChild(sheet.contentItem, "sheetMessage")
+            const path = testSupport.shotPath("confirm-sheet")
+            if (path !== "") grabImage(root.Window.contentItem).save(path)
+
+            // Words of one length, so whole words leave each line short by most of a word.
+            sheet.message = Array(10).fill("permanently").join(" ")
+            waitForItemPolished(message.parent)
+            compare(message.width, sheet.availableWidth)
+            for (const layout of [byWords, byCharacters]) {
+                layout.width = message.width
+                layout.text = sheet.message
+            }
+            verify(byCharacters.lineCount < byWords.lineCount)
+            compare(message.lineCount, byWords.lineCount)
+
+            sheet.message = "/home/ann/" + "a".repeat(120)
+            waitForItemPolished(message.parent)
+            verify(message.lineCount > 1)
+            verify(message.contentWidth <= message.width)
+            sheet.close()
         }
 
         function test_escapeAndCancelClearTheNode() {

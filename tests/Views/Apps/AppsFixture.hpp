@@ -28,7 +28,9 @@ public:
             gate->changed.wait(lock, [&] { return gate->open; });
             return apps();
         };
-        config.leftovers = [](const AppRecord& app) { return leftoversOf(app); };
+        config.leftovers = [](const AppRecord& app, const std::vector<AppRecord>&) {
+            return leftoversOf(app);
+        };
         return new AppsController(config); // owned by QML
     }
     Q_INVOKABLE void releaseListing() {

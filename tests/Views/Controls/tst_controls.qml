@@ -23,6 +23,11 @@ Rectangle {
         id: secondaryComponent
         OstrelSecondaryButton { text: "Choose…" }
     }
+    FontMetrics {
+        id: metrics
+        font.pixelSize: 20
+        font.bold: true
+    }
     Component {
         id: gaugeComponent
         RadialStorageGauge { width: 220 }
@@ -172,6 +177,49 @@ Rectangle {
             gauge.usedBytes = 5 * 1073741824 * 1024
             gauge.totalBytes = 8 * 1073741824 * 1024
             compare(findChild(gauge, "gaugeBytes").text, "5.0 TB / 8.0 TB")
+        }
+
+        // The fill runs from the top-leading to the bottom-trailing corner over the button's
+        // own proportions: on a wide button the colour still changes from top to bottom.
+        function test_primaryGradientRunsCornerToCorner() {
+            const primary = createTemporaryObject(primaryComponent, root, { width: 260 })
+            waitForRendering(primary)
+            const image = grabImage(primary)
+            const h = primary.height
+            const topLeft = image.pixel(12, 4), bottomLeft = image.pixel(12, h - 5)
+            const topRight = image.pixel(248, 4), bottomRight = image.pixel(248, h - 5)
+            verify(topLeft.b - bottomLeft.b > 0.06, "darker at the bottom of the leading edge")
+            verify(topRight.b - bottomRight.b > 0.06, "darker at the bottom of the trailing edge")
+            verify(topLeft.b - bottomRight.b > 0.2, "darkest in the bottom-trailing corner")
+            verify(Math.abs(topRight.b - bottomLeft.b) < 0.06, "the other diagonal halfway")
+        }
+
+        // A font whose digits differ in width, if the machine has one.
+        function proportionalDigitsFont() {
+            for (const family of Qt.fontFamilies()) {
+                metrics.font.family = family
+                const widths = Array.from("0123456789", digit => metrics.advanceWidth(digit))
+                if (Math.max(...widths) - Math.min(...widths) > 1)
+                    return family
+            }
+            return ""
+        }
+        function test_gaugeDigitsKeepTheirWidth() {
+            const gauge = createTemporaryObject(gaugeComponent, root, { usedPercent: 11 })
+            const percent = findChild(gauge, "gaugePercent")
+            const family = proportionalDigitsFont()
+            if (family === "")
+                skip("no font with digits of different widths here")
+            percent.font.family = family
+            waitForItemPolished(percent)
+            const narrow = percent.width
+            gauge.usedPercent = 88
+            compare(percent.text, "88%")
+            waitForItemPolished(percent)
+            compare(percent.width, narrow)
+            gauge.usedPercent = 100
+            waitForItemPolished(percent)
+            verify(percent.width > narrow)
         }
 
         function test_sheet() {

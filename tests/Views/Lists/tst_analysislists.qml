@@ -69,7 +69,7 @@ Rectangle {
                   empty: "No large duplicates in this scan." },
                 // The names stay set after a comparison that found no difference.
                 { tag: "compare", view: compareView, title: "Folder compare",
-                  subtitle: "Click Compare… and pick a second folder. Sizes are matched by relative path.",
+                  subtitle: "Click Choose folder… and pick a second folder. Sizes are matched by relative path.",
                   empty: "", names: true },
                 { tag: "largest", view: largestView, title: "Largest files",
                   subtitle: "Biggest files in this scan. Click a row to show it on the treemap.",
@@ -99,6 +99,10 @@ Rectangle {
             verify(!findChild(view, "listColumnHeader").visible)
             // Title and subtitle stay at the top.
             verify(findChild(view, "listSubtitle").mapToItem(view, 0, 0).y < 60)
+            // The hint names the button beside it.
+            const chooser = findChild(view, "compareChoose")
+            if (chooser)
+                verify(data.subtitle.includes("Click " + chooser.text + " "), chooser.text)
         }
 
         function test_grewRowsInOrderAndAClickFocuses() {

@@ -333,6 +333,37 @@ private slots:
         QCOMPARE(selection(), QStringList{path("f1.bin")} + trio);
     }
 
+    void marqueeOverAFoldersBandAndItsRemainderSelectsTheFolder() {
+        // Duo/ holds its remainder entry, laid out first right under Duo's header band,
+        // and one file below it.
+        const std::string d = tree_.path() + "/Pair";
+        DiskNode duo =
+            folder(d, "Duo", 600,
+                   {DiskNode{"+ 30 more", d + "/Duo/__rest__", 400, false, FileKind::other, {}, {}},
+                    file(d + "/Duo", "x.bin", 200)});
+        const NodePtr pair = shareTree(DiskNode{"Pair",
+                                                d,
+                                                1000,
+                                                true,
+                                                FileKind::folder,
+                                                {std::move(duo), file(d, "y.bin", 400)},
+                                                1.6e9});
+        canvas_->setNode(NodeRef(pair));
+        const TreemapRect& outer = tile("Pair/Duo");
+        const TreemapRect& rest = tile("Pair/Duo/__rest__");
+        const TreemapRect& x = tile("Pair/Duo/x.bin");
+        QVERIFY(outer.nested);
+        const QRectF band(rest.x + 2, outer.y + 3, rest.width - 4,
+                          rest.y + rest.height / 2 - outer.y - 3);
+        QVERIFY(!band.intersects(QRectF(x.x, x.y, x.width, x.height)));
+
+        // Up from the remainder to the band, so the pointer rests on Duo when released.
+        session_->selectNodeList({node("f1.bin")}, false);
+        drag(band.bottomRight().toPoint() + kOffset, band.topLeft().toPoint() + kOffset);
+        QCOMPARE(selection(), QStringList{path("Pair/Duo")});
+        QCOMPARE(focused(), path("Pair/Duo"));
+    }
+
     void marqueeWithoutHitsClearsUnlessShiftIsHeld() {
         session_->selectNodeList({node("f1.bin"), node("f2.bin")}, false);
         const QPoint start = at("f3.bin");

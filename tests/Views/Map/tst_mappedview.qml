@@ -13,6 +13,10 @@ Item {
         id: view
         anchors.fill: parent
     }
+    Component {
+        id: headerOf
+        FolderHeader {}
+    }
 
     TestCase {
         name: "MappedView"
@@ -83,6 +87,7 @@ Item {
                 { pill: "mode_duplicates", mode: "duplicates" },
                 { pill: "mode_compare", mode: "compare" },
                 { pill: "mode_largest", mode: "largest" },
+                { pill: "mode_aliases", mode: "aliases" },
                 { pill: "mode_clones", mode: "clones" },
                 { pill: "mode_history", mode: "history" },
                 { pill: "mode_safe", mode: "safe" },
@@ -94,6 +99,40 @@ Item {
             mouseClick(item(data.pill))
             compare(ScanSession.vizMode, data.mode)
             verify(item(data.pill).active)
+        }
+
+        function test_brokenLinksFollowLargestAndTheCloudListIsNotOffered() {
+            const pills = ["mode_largest", "mode_aliases", "mode_clones"].map(name => item(name))
+            compare(pills[1].text, "Broken Links")
+            verify(pills[0].x < pills[1].x && pills[1].x < pills[2].x)
+            compare(pills[1].parent, pills[0].parent)
+            verify(!findChild(view, "mode_cloud"))
+            mouseClick(pills[1])
+            compare(findChild(item("modeContent").item, "listTitle").text, "Broken aliases & symlinks")
+        }
+
+        // Short names whole at every width, as the figures leave room; a name longer than
+        // the room is cut in its middle and the figures after it stay inside the header.
+        function test_headerNamesAreWhole_data() {
+            const rows = []
+            for (const name of ["media", "home", "Pictures", "src", "Downloads"])
+                for (const width of [400, 683, 761.5, 1000, 1139])
+                    rows.push({tag: name + " at " + width, name: name, width: width, whole: true})
+            rows.push({tag: "long name", name: "a-folder-whose-name-is-far-too-long-".repeat(6),
+                       width: 700, whole: false})
+            return rows
+        }
+        function test_headerNamesAreWhole(data) {
+            const header = createTemporaryObject(headerOf, root, {
+                width: data.width, folder: testSupport.makeNode("/data/" + data.name, true)})
+            waitForRendering(header)
+            const name = findChild(header, "headerName")
+            compare(name.text, data.name)
+            compare(name.truncated, !data.whole)
+            const items = findChild(header, "headerItems")
+            verify(items.mapToItem(header, items.width, 0).x <= data.width - 14 + 0.5)
+            if (data.whole)
+                verify(name.width >= name.implicitWidth, name.width + " < " + name.implicitWidth)
         }
 
         function test_headerOfTheFolderOnScreen() {
@@ -159,6 +198,35 @@ Item {
             compare(watch.text, "Watch")
             testSupport.clearMap()
             verify(!watch.enabled)
+        }
+
+        // The mode bar's tool tips and the tiles' context menu in the window's colours.
+        function test_toolTipAndMenuAreDark() {
+            const pill = item("mode_clones")
+            mouseMove(pill, pill.width / 2, pill.height / 2)
+            const tip = findChild(pill, "toolTip")
+            tryVerify(() => tip.opened, 5000)
+            compare(tip.contentItem.text, "APFS clones and hard links")
+            compare(tip.background.color, OstrelTheme.bg3)
+            const canvas = findChild(item("modeContent").item, "canvasLoader").item
+            mouseMove(canvas, canvas.width / 3, canvas.height / 2)
+            tryVerify(() => !tip.visible)
+
+            mouseClick(canvas, canvas.width / 3, canvas.height / 2, Qt.RightButton)
+            const menu = findChild(canvas, "treemapMenu")
+            tryVerify(() => menu.opened)
+            compare(menu.background.color, OstrelTheme.bg3)
+            const trash = menu.itemAt(menu.count - 1)
+            compare(trash.text, "Move to Trash")
+            compare(findChild(trash, "menuItemText").color, OstrelTheme.error)
+            const path = testSupport.shotPath("treemap-menu")
+            if (path !== "") {
+                mouseMove(menu.itemAt(1), 30, 10)
+                waitForRendering(menu.contentItem)
+                grabImage(root.Window.contentItem).save(path)
+            }
+            menu.close()
+            tryVerify(() => !menu.visible)
         }
 
         function test_aNewCanvasPerFolder() {

@@ -162,14 +162,25 @@ Item {
             const trash = lineItem(view, indexOf(view, "Trash"))
             mouseClick(trash, trash.width - 40, trash.height / 2)
             compare(reclaimFixture.revealed().pop(), "/home/reclaim-fixture/.local/share/Trash")
-            // The context menu: "Show on map", then "Reveal in Finder".
+            // The path as a tool tip, in the window's colours.
             const pip = lineItem(view, indexOf(view, "pip cache"))
+            mouseMove(pip, pip.width - 40, pip.height / 2)
+            const tip = findChild(view, "reclaimPathTip")
+            tryVerify(() => tip.opened, 5000)
+            compare(tip.contentItem.text, "/home/reclaim-fixture/.cache/pip")
+            compare(tip.background.color, OstrelTheme.bg3)
+            shoot(root.Window.contentItem, "reclaim-row-tooltip")
+            mouseMove(view, 5, 5)
+            tryVerify(() => !tip.visible)
+            // The context menu: "Show on map", then "Reveal in Finder".
             mouseClick(pip, pip.width - 40, pip.height / 2, Qt.RightButton)
             let menu = null
             tryVerify(() => (menu = findChild(view, "reclaimRowMenu")) !== null && menu.opened)
             compare(menu.count, 2)
             compare(menu.itemAt(0).text, "Show on map")
             compare(menu.itemAt(1).text, "Reveal in Finder")
+            compare(menu.background.color, OstrelTheme.bg3)
+            shoot(root.Window.contentItem, "reclaim-row-menu")
             mouseClick(menu.itemAt(1))
             compare(reclaimFixture.revealed().pop(), "/home/reclaim-fixture/.cache/pip")
             tryVerify(() => !menu.visible)

@@ -69,6 +69,15 @@ Item {
             const rename = findChild(second, "ocrRename")
             compare(rename.mapToItem(second, 0, 0).y,
                     suggested.mapToItem(second, 0, 0).y + suggested.height + 6)
+            // The two buttons keep their widths, side by side at the leading edge.
+            for (const card of [first, second]) {
+                compare(findChild(card, "ocrRename").width, 100)
+                compare(findChild(card, "ocrSkip").width, 80)
+                compare(findChild(card, "ocrSkip").mapToItem(card, 0, 0).x,
+                        findChild(card, "ocrRename").mapToItem(card, 0, 0).x + 100 + 8)
+            }
+            const path = testSupport.shotPath("ocr-inbox")
+            if (path !== "") grabImage(overlay).save(path)
         }
 
         function test_skipRemovesOneAndTouchesNoFile() {

@@ -122,9 +122,22 @@ Item {
             const overlay = createTemporaryObject(overlayComponent, root)
             const panel = open(overlay)
             const chip = findChild(panel, "kindChip")
+            // Its title as a tool tip, in the window's colours.
+            mouseMove(chip, chip.width / 2, chip.height / 2)
+            const tip = findChild(chip, "chipToolTip")
+            tryVerify(() => tip.opened, 5000)
+            compare(tip.contentItem.text, "Kind")
+            compare(tip.background.color, OstrelTheme.bg3)
             mouseClick(chip)
             tryVerify(() => chip.menu.opened)
+            verify(!tip.visible)
             compare(chip.menu.count, 8)
+            compare(chip.menu.background.color, OstrelTheme.bg3)
+            const path = testSupport.shotPath("search-chip-menu")
+            if (path !== "") {
+                waitForRendering(chip.menu.contentItem)
+                grabImage(root.Window.contentItem).save(path)
+            }
             mouseClick(chip.menu.itemAt(1)) // "Folder"
             compare(chip.text, "Folder")
             tryVerify(() => !panel.search.busy && panel.search.hits.length > 0)

@@ -6,6 +6,7 @@
 #include "App/Shell/SingleInstance.hpp"
 
 #include "support/IsolatedHome.hpp"
+#include "support/SettleWorkers.hpp"
 #include "support/TempDir.hpp"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     OstrelAppTest test;
-    return QTest::qExec(&test, argc, argv);
+    return settleDetachedWorkers(QTest::qExec(&test, argc, argv));
 }
 
 #include "OstrelAppTest.moc"

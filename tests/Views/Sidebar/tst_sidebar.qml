@@ -115,6 +115,15 @@ Item {
             compare(menu.count, 3)
             compare(menu.itemAt(0).text, "Macintosh HD")
             compare(menu.itemAt(2).text, "Home Disk")
+            // In the window's colours, not the style's white.
+            compare(menu.background.color, OstrelTheme.bg3)
+            compare(findChild(menu.itemAt(0), "menuItemText").color, OstrelTheme.ink)
+            const path = testSupport.shotPath("menu-volumes")
+            if (path !== "") {
+                mouseMove(menu.itemAt(1), 20, 8)
+                waitForRendering(menu.contentItem)
+                grabImage(sidebar.Window.contentItem).save(path)
+            }
 
             // "/" goes through the rule: without access no scan, the gate instead.
             testSupport.setAccessGranted(false)

@@ -9,6 +9,7 @@
 #include "support/IsolatedHome.hpp"
 #include "support/MemoryDefaults.hpp"
 #include "support/ScriptedServices.hpp"
+#include "support/SettleWorkers.hpp"
 #include "support/TempDir.hpp"
 
 #include <QApplication>
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
     static IsolatedHome home;
     QApplication app(argc, argv);
     GlobalHotKeyTest test;
-    return QTest::qExec(&test, argc, argv);
+    return settleDetachedWorkers(QTest::qExec(&test, argc, argv));
 }
 
 #include "GlobalHotKeyTest.moc"

@@ -55,6 +55,23 @@ Item {
         id: box
         Item {}
     }
+    // As the main window makes it: a loader that holds the keys, filled only once the
+    // window is on screen.
+    Component {
+        id: likeMain
+        Loader {
+            anchors.fill: parent
+            focus: true
+            active: false
+            sourceComponent: ContentView {
+                focus: true
+                diskFigures: recorder
+                access: recorder
+                screenshots: recorder
+                application: fakeApplication
+            }
+        }
+    }
 
     TestCase {
         name: "ContentView"
@@ -72,6 +89,8 @@ Item {
             ScanSession.ocrOpen = false
             ScanSession.clearQueue()
             ScanSession.pane = "map"
+            ScanSession.vizMode = "treemap"
+            QuickLook.close()
             testSupport.waitForIdle()
         }
 
@@ -158,15 +177,16 @@ Item {
             const capsule = named(content, "toastCapsule")[0]
             tryCompare(capsule, "opacity", 1)
             const move = only(content, "queueMove")
-            let target = null
-            // Both the panel's layout and the capsule's rise settle over frames.
+            const target = () => move.mapToItem(content, move.width / 2, move.height / 2)
+            // The capsule slides in: wait until it has come to rest over the button.
             tryVerify(() => {
-                target = move.mapToItem(content, move.width / 2, move.height / 2)
+                const t = target()
                 const toast = rectIn(capsule, content)
-                return target.x > toast.x && target.x < toast.x + toast.width &&
-                       target.y > toast.y && target.y < toast.y + toast.height
+                return t.x > toast.x && t.x < toast.x + toast.width &&
+                       t.y > toast.y && t.y < toast.y + toast.height
             }, 5000, "the message covers the button")
-            mouseClick(content, target.x, target.y)
+            const point = target()
+            mouseClick(content, point.x, point.y)
             // The queued paths do not exist: the move fails and says so.
             tryVerify(() => String(ScanSession.toast).startsWith("Could not move 3 items"))
         }
@@ -262,6 +282,38 @@ Item {
             verify(ScanSession.searchOpen)
         }
 
+        // Return right after opening the assistant asks the question in its field.
+        function test_theAssistantTakesTheKeysAsItOpens() {
+            aiFixture.restart()
+            aiFixture.answerText("Clear ~/.cache/pip: 2.1 GB.")
+            const content = makeContent()
+            only(content, "pane").forceActiveFocus()
+            mouseClick(only(content, "assistantButton"))
+            keyClick(Qt.Key_Return)
+            tryVerify(() => aiFixture.requests() === 1)
+            verify(aiFixture.question(0).endsWith("What can I safely delete?"))
+        }
+
+        // The title bar's tool tips in the window's colours.
+        function test_toolTipsAreDark() {
+            const content = makeContent()
+            const button = only(content, "screenshotButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            const tip = findChild(button, "toolTip")
+            verify(tip)
+            tryVerify(() => tip.opened, 5000)
+            compare(tip.contentItem.text, "Screenshot OCR")
+            compare(tip.contentItem.color, OstrelTheme.ink)
+            compare(tip.background.color, OstrelTheme.bg3)
+            const path = testSupport.shotPath("tooltip-titlebar")
+            if (path !== "") {
+                waitForRendering(content)
+                grabImage(root.Window.contentItem).save(path)
+            }
+            mouseMove(content, 10, content.height - 10)
+            tryVerify(() => !tip.visible)
+        }
+
         function test_eachVisitToPulseMakesANewPane() {
             const content = makeContent()
             const pane = only(content, "pane")
@@ -308,6 +360,101 @@ Item {
             verify(only(content, "searchLayer").item)
             GlobalHotKey.quickSearch()
             verify(ScanSession.searchOpen)
+        }
+
+        // The treemap canvas on screen, once laid out.
+        function canvasOf(content) {
+            let canvas = null
+            tryVerify(() => (canvas = named(content, "canvasLoader")[0]?.item ?? null) !== null
+                            && canvas.width > 0)
+            return canvas
+        }
+
+        function test_spaceBarPreviewsAfterEachRoute_data() {
+            return [{tag: "start"}, {tag: "back"}, {tag: "crumb"}, {tag: "pane pill"},
+                    {tag: "queue clear"}, {tag: "search closed"}, {tag: "list refresh"}]
+        }
+
+        function test_spaceBarPreviewsAfterEachRoute(data) {
+            verify(testSupport.showLevels(3)) // a map restored at launch
+            const main = createTemporaryObject(likeMain, root)
+            waitForRendering(main)
+            main.active = true
+            const content = main.item
+            waitForRendering(content)
+            // Pointing at the middle of the map focuses the tile there.
+            const pointAtTheMap = () => {
+                const canvas = canvasOf(content)
+                const middle = canvas.mapToItem(root, canvas.width / 2, canvas.height / 2)
+                mouseMove(root, middle.x, middle.y)
+                verify(ScanSession.focused.isValid)
+            }
+
+            if (data.tag === "back") {
+                mouseClick(only(content, "backButton"))
+            } else if (data.tag === "crumb") {
+                mouseClick(named(content, "crumb")[1])
+            } else if (data.tag === "pane pill") {
+                // Away with the title bar's pill, back with the sidebar.
+                mouseClick(only(content, "pulsePill"))
+                compare(ScanSession.pane, "monitor")
+                mouseClick(only(content, "navMap"))
+            } else if (data.tag === "queue clear") {
+                testSupport.fillQueue()
+                waitForRendering(content)
+                mouseClick(only(content, "queueClear"))
+                verify(!ScanSession.queueOpen)
+            } else if (data.tag === "search closed") {
+                ScanSession.searchOpen = true
+                waitForRendering(content)
+                keyClick(Qt.Key_Escape)
+                verify(!ScanSession.searchOpen)
+            } else if (data.tag === "list refresh") {
+                // The reclaim list shows no map: a tile is pointed at before.
+                pointAtTheMap()
+                ScanSession.vizMode = "list"
+                waitForRendering(content)
+                mouseClick(only(content, "reclaimRefresh"))
+            }
+            const depth = ScanSession.stack.length
+            compare(depth, data.tag === "back" || data.tag === "crumb" ? 2 : 3)
+            compare(ScanSession.pane, "map")
+
+            if (data.tag !== "list refresh")
+                pointAtTheMap()
+            keyClick(Qt.Key_Space)
+            verify(QuickLook.open, "the space bar previews")
+            compare(QuickLook.path, ScanSession.focused.path)
+            // The key pressed nothing else.
+            compare(ScanSession.stack.length, depth)
+            compare(ScanSession.pane, "map")
+        }
+
+        function test_searchBackdropTakesThePointer() {
+            verify(testSupport.showLevels(1))
+            const content = makeContent()
+            const canvas = canvasOf(content)
+            // Two points of the map below the search panel, on different tiles.
+            const left = canvas.mapToItem(content, 30, canvas.height - 30)
+            const right = canvas.mapToItem(content, canvas.width - 30, canvas.height - 30)
+            mouseMove(content, right.x, right.y)
+            const under = ScanSession.focused.path
+            mouseMove(content, left.x, left.y)
+            const first = ScanSession.focused.path
+            verify(first !== under, "two tiles")
+            verify(canvas.tooltipShown)
+
+            ScanSession.searchOpen = true
+            waitForRendering(content)
+            mouseMove(content, right.x, right.y)
+            mouseMove(content, right.x - 6, right.y - 4)
+            compare(ScanSession.focused.path, first)
+            verify(!canvas.tooltipShown, "no tooltip under the backdrop")
+            compare(canvas.hoverPath, "")
+
+            ScanSession.searchOpen = false
+            mouseMove(content, right.x, right.y)
+            compare(ScanSession.focused.path, under)
         }
 
         function test_wholeWindowPicture() {
