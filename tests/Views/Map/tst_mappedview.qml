@@ -125,7 +125,7 @@ Item {
         function test_headerNamesAreWhole(data) {
             const header = createTemporaryObject(headerOf, root, {
                 width: data.width, folder: testSupport.makeNode("/data/" + data.name, true)})
-            waitForRendering(header)
+            verify(testSupport.waitForPolish(header))
             const name = findChild(header, "headerName")
             compare(name.text, data.name)
             compare(name.truncated, !data.whole)

@@ -378,10 +378,10 @@ Item {
         function test_spaceBarPreviewsAfterEachRoute(data) {
             verify(testSupport.showLevels(3)) // a map restored at launch
             const main = createTemporaryObject(likeMain, root)
-            waitForRendering(main)
+            verify(testSupport.waitForPolish(main))
             main.active = true
             const content = main.item
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             // Pointing at the middle of the map focuses the tile there.
             const pointAtTheMap = () => {
                 const canvas = canvasOf(content)
@@ -401,19 +401,19 @@ Item {
                 mouseClick(only(content, "navMap"))
             } else if (data.tag === "queue clear") {
                 testSupport.fillQueue()
-                waitForRendering(content)
+                verify(testSupport.waitForPolish(content))
                 mouseClick(only(content, "queueClear"))
                 verify(!ScanSession.queueOpen)
             } else if (data.tag === "search closed") {
                 ScanSession.searchOpen = true
-                waitForRendering(content)
+                verify(testSupport.waitForPolish(content))
                 keyClick(Qt.Key_Escape)
                 verify(!ScanSession.searchOpen)
             } else if (data.tag === "list refresh") {
                 // The reclaim list shows no map: a tile is pointed at before.
                 pointAtTheMap()
                 ScanSession.vizMode = "list"
-                waitForRendering(content)
+                verify(testSupport.waitForPolish(content))
                 mouseClick(only(content, "reclaimRefresh"))
             }
             const depth = ScanSession.stack.length
@@ -445,7 +445,7 @@ Item {
             verify(canvas.tooltipShown)
 
             ScanSession.searchOpen = true
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             mouseMove(content, right.x, right.y)
             mouseMove(content, right.x - 6, right.y - 4)
             compare(ScanSession.focused.path, first)
