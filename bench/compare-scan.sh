@@ -21,7 +21,8 @@
 # The report also goes to build/bench-results/ with the machine and the commit.
 # MERVANE_SCANBENCH names the scanner binary (default: build/release/bench/
 # mervane-scanbench); the floor is looked for beside it. MERVANE_FLOOR_THREADS sets the
-# floor's thread counts (default "8 32").
+# floor's thread counts (default "8 32"). MERVANE_SCANBENCH_BEFORE names another build of the
+# scanner (the commit before a change, say) to run interleaved with the others.
 set -euo pipefail
 
 cold=false
@@ -38,7 +39,8 @@ scanbench=${MERVANE_SCANBENCH:-$here/build/release/bench/mervane-scanbench}
 floor=$(dirname "$scanbench")/mervane-walkfloor
 read -r -a floor_threads <<<"${MERVANE_FLOOR_THREADS:-8 32}"
 
-for tool in du /usr/bin/time "$scanbench" "$floor"; do
+before=${MERVANE_SCANBENCH_BEFORE:-}
+for tool in du /usr/bin/time "$scanbench" "$floor" ${before:+"$before"}; do
     command -v "$tool" >/dev/null || {
         echo "missing: $tool (apt-get install time; cmake --preset release && cmake --build --preset release)" >&2
         exit 1
@@ -72,6 +74,9 @@ if $cold; then
         mkfs.ext4 -q -F -L mervane-scan "$image"
         fresh=true
     fi
+    # Two mounts of one ext4 image would corrupt it: one run at a time per image.
+    attached=$(losetup -j "$image" 2>/dev/null | cut -d: -f1)
+    [[ -z $attached ]] || skip "$image is in use on $attached (another run? set MERVANE_COLD_IMAGE)"
     device=$(losetup --direct-io=on --find --show "$image" 2>/dev/null) || {
         $fresh && rm -f "$image"
         skip "cannot attach $image to a loop device"
@@ -111,6 +116,10 @@ peak_kb() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum residen
 # The tools side by side: label, then command.
 labels=(mervane-scanbench "du -sk")
 commands=("$scanbench $tree" "du -sk $tree")
+if [[ -n $before ]]; then
+    labels+=("scanner before")
+    commands+=("$before $tree")
+fi
 for threads in "${floor_threads[@]}"; do
     labels+=("floor $threads threads")
     commands+=("$floor $tree $threads")
@@ -125,6 +134,7 @@ if ! $cold; then
     done
 fi
 
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -A times
 for ((i = 1; i <= runs; i++)); do
     line="  run $i:"
@@ -148,9 +158,9 @@ best_floor=$(for t in "${!labels[@]}"; do [[ ${labels[t]} == floor* ]] && echo "
 
 report=$(
     echo "tree:     $tree ($(find "$tree" | wc -l) entries)"
-    echo "machine:  $(nproc) threads, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), $(uname -sr)"
+    echo "machine:  $(nproc) of $(nproc --all) processors, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), $(uname -sr)"
     echo "commit:   $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)"
-    echo "load:     $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min, at the end)"
+    echo "load:     $load_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end (1, 5, 15 min)"
     if $cold; then
         echo "runs:     $runs, medians of wall time, cold: ext4 on a loop device (direct I/O), mounted afresh before each run"
     else
@@ -178,6 +188,7 @@ report=$(
         ratio "mervane / du" "${med[0]}" "${med[1]}" "   (target at most 0.25)"
     fi
     for t in "${!labels[@]}"; do
+        [[ ${labels[t]} == "scanner before" ]] && ratio "mervane / scanner before" "${med[0]}" "${med[$t]}"
         [[ ${labels[t]} == floor* ]] || continue
         note=""
         [[ ${labels[t]} == "floor 8 threads" ]] && ! $cold && note="   (target at most 1.1)"

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "Engine/Scan/DiskCalls.hpp"
+#include "Engine/Scan/DiskWaits.hpp"
+#include "Engine/Scan/ThreadState.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -9,10 +11,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <linux/futex.h>
 #include <memory>
 #include <mutex>
+#include <sys/syscall.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -21,23 +26,26 @@
 // stays its own, so its lock is rarely contended). A thread whose stack is empty takes the
 // oldest job of the stack whose oldest job has the lowest priority: idle threads help
 // with the earliest unfinished top-level entry first. Jobs pushed from outside the pool
-// go to one more stack that only thieves take from.
+// go to one more stack that only thieves take from. A thread that finds no job spins a
+// little (a warm walk soon has more) before it sleeps until one is pushed.
 //
-// At most `cores` threads run jobs at once, except while some of them wait for the disk: a
-// watcher thread looks at the threads' marked calls (DiskCalls) every tick, and each thread
-// it finds in the same call as at the tick before lets spare threads run in its place, up
-// to `maxThreads` in all. A cold cache so keeps many reads in flight, while a warm one,
-// where no call lasts a tick, never runs more threads than cores. (A thread kept from a
-// processor inside a call looks the same, so on a busy machine the walk gets spares too.)
-// The allowance stays up for a few ticks; threads over it leave between two jobs.
+// At most `cores` threads run jobs at once, except while some of them wait for the disk
+// inside a marked call (DiskCalls): then spare threads run in their place, up to
+// `maxThreads` in all. A watcher thread looks for such threads now and then and sets the
+// allowance (DiskWaits): a cold cache soon runs all `maxThreads`, a warm walk no spare,
+// on a busy machine either. Threads over the allowance leave between two jobs.
 //
-// Threads are started as jobs arrive or spares are let in, up to `maxThreads`, and are
-// joined, with the watcher, by stop() or the destructor: none outlives the pool.
+// Threads are started as jobs arrive or spares are let in, up to `maxThreads`: the first by
+// the first pusher, the others by the watcher, so that no thread of the walk spends its time
+// starting threads. They are joined, with the watcher, by stop() or the destructor: none
+// outlives the pool.
+//
 // `run(job, workerIndex)` runs on a pool thread with workerIndex below maxThreads;
 // outsideIndex() names the outside stack and caller.
 //
 // Each stack is guarded by its own mutex; the thread list by threadsMutex_. The counts
-// (running_, waiting_, allowance_) are atomics; the watcher's history is its own.
+// (running_, waiting_, sleeping_, allowance_, spawnTarget_) are atomics; what the watcher
+// saw is its own (DiskWaits).
 template <class Job, class Run> class ScanPool {
 public:
     ScanPool(unsigned cores, unsigned maxThreads, Run run)
@@ -45,7 +53,7 @@ public:
         , maxThreads_(std::max(cores_, maxThreads))
         , run_(std::move(run))
         , stacks_(std::make_unique<Stack[]>(maxThreads_ + 1))
-        , calls_(std::make_unique<Calls[]>(maxThreads_))
+        , calls_(std::make_unique<DiskCalls::Slot[]>(maxThreads_))
         , allowance_(cores_) {}
     ScanPool(const ScanPool&) = delete;
     ScanPool& operator=(const ScanPool&) = delete;
@@ -65,7 +73,9 @@ public:
             std::lock_guard lock(stack.mutex);
             for (; first != last; ++first, ++count)
                 stack.entries.push_back(Entry{priorityOf(*first), std::move(*first)});
-            stack.bottom.store(stack.entries.front().priority);
+            // Threads looking for work read it: written only when it changes.
+            const std::uint32_t bottom = stack.entries.front().priority;
+            if (stack.bottom.load(std::memory_order_relaxed) != bottom) stack.bottom.store(bottom);
         }
         wake(count);
     }
@@ -90,7 +100,7 @@ public:
     void stop() {
         stopping_.store(true);
         signal_.fetch_add(1);
-        signal_.notify_all();
+        wakeSleepers(INT32_MAX);
         { std::lock_guard lock(watchMutex_); }
         watchWake_.notify_all();
         // No thread starts once stopping_ is set; the threads are joined outside the lock,
@@ -117,16 +127,10 @@ private:
         std::deque<Entry> entries;                 // oldest first
         std::atomic<std::uint32_t> bottom{kEmpty}; // priority of the oldest, for thieves
     };
-    // Apart from the stacks, which thieves read: a thread writes its counter at every call.
-    struct alignas(64) Calls {
-        DiskCalls::Counter counter{0};
-    };
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
-    // Warm calls take microseconds, reads from a disk a hundred or more. Until a thread is
-    // seen waiting the watcher looks seldom, which a warm walk never makes it change.
-    static constexpr std::chrono::microseconds kWatchTick{100};
-    static constexpr std::chrono::microseconds kIdleWatchTick{1000};
-    static constexpr std::size_t kWatchTicks = 8; // an allowance holds for that many ticks
+    // How long a thread that found no job looks again before it sleeps: about the length of
+    // a warm job, far less than the watcher's first look (DiskWaits).
+    static constexpr std::chrono::microseconds kSpin{50};
 
     void wake(std::size_t count) {
         const std::size_t running = running_.load();
@@ -134,38 +138,92 @@ private:
         if (running >= allowance) return; // the running threads take the jobs
         const std::size_t wanted = std::min(count, allowance - running);
         const std::size_t waiting = waiting_.load();
-        if (waiting > 0) {
+        // Spinning threads take jobs by themselves; sleepers are woken for the rest.
+        const std::size_t sleeping = std::min(waiting, sleeping_.load());
+        const std::size_t spinning = waiting - sleeping;
+        if (sleeping > 0 && wanted > spinning) {
             signal_.fetch_add(1);
-            if (wanted == 1)
-                signal_.notify_one();
-            else
-                signal_.notify_all();
+            wakeSleepers(static_cast<int>(std::min(wanted - spinning, sleeping)));
         }
-        if (wanted > waiting) spawn(wanted - waiting);
+        if (wanted > waiting) startThreads(running + wanted);
     }
 
-    void spawn(std::size_t wanted) {
+    // The pool's threads sleep on signal_, and look again once it moved.
+    void sleepUnless(std::uint32_t seen) {
+        ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&signal_), FUTEX_WAIT_PRIVATE, seen,
+                  nullptr, nullptr, 0);
+    }
+    void wakeSleepers(int count) {
+        ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&signal_), FUTEX_WAKE_PRIVATE, count,
+                  nullptr, nullptr, 0);
+    }
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+
+    // Has threads started until `wanted` run or wait for jobs. Starting one takes a
+    // millisecond or more on a busy machine, which the walk's threads would spend out of the
+    // walk: the first caller starts the watcher and one thread, the watcher the others.
+    void startThreads(std::size_t wanted) {
         if (threadCount_.load() >= maxThreads_) return;
+        if (hasWatcher_.load()) {
+            std::size_t target = spawnTarget_.load();
+            while (target < wanted && !spawnTarget_.compare_exchange_weak(target, wanted))
+                ;
+            if (target < wanted) {
+                std::lock_guard lock(watchMutex_);
+                watchWake_.notify_one();
+            }
+            return;
+        }
         std::lock_guard lock(threadsMutex_);
         if (stopping_.load()) return;
-        for (; wanted > 0 && threads_.size() < maxThreads_; --wanted) {
+        spawnLocked(std::min<std::size_t>(wanted, 1)); // the first job need not wait
+        if (!watcher_.joinable()) {
+            try {
+                watcher_ = std::thread([this] { watch(); });
+            } catch (const std::system_error&) {
+                // no watcher: the callers start every thread, and no spare runs
+                spawnLocked(wanted);
+                return;
+            }
+        }
+        hasWatcher_.store(true);
+        if (wanted > 1) {
+            spawnTarget_.store(wanted);
+            std::lock_guard watchLock(watchMutex_);
+            watchWake_.notify_one();
+        }
+    }
+
+    // Starts threads, with threadsMutex_ held, until `wanted` run or wait for jobs or none is
+    // queued (a new one counts as waiting from the start; those started first may already
+    // run).
+    void spawnLocked(std::size_t wanted) {
+        while (running_.load() + waiting_.load() < wanted && threads_.size() < maxThreads_ &&
+               !stopping_.load() && anyQueued()) {
             // Counted first: the thread's stack is looked at as soon as it pushes there.
             const auto index = static_cast<unsigned>(threads_.size());
             threadCount_.store(index + 1);
+            waiting_.fetch_add(1);
             try {
                 threads_.emplace_back([this, index] { loop(index); });
             } catch (const std::system_error&) {
+                waiting_.fetch_sub(1);
                 threadCount_.store(index);
                 return; // the jobs wait for the threads there are, or for runOne
             }
         }
-        if (!watcher_.joinable() && maxThreads_ > cores_) {
-            try {
-                watcher_ = std::thread([this] { watch(); });
-            } catch (const std::system_error&) {
-                // no spares: the walk runs on the cores' threads alone
-            }
-        }
+    }
+
+    // The watcher's part: threads for the jobs queued, up to `wanted` and the allowance.
+    void spawnForQueued(std::size_t wanted) {
+        std::lock_guard lock(threadsMutex_);
+        spawnLocked(std::min(wanted, allowance_.load()));
     }
 
     bool popOwn(unsigned index, Job& job) {
@@ -209,7 +267,9 @@ private:
         }
     }
 
-    bool take(unsigned index, Job& job) { return popOwn(index, job) || steal(index, job); }
+    bool take(unsigned index, Job& job) {
+        return popOwn(index, job) || steal(index, job);
+    }
 
     bool anyQueued() const {
         bool queued = false;
@@ -233,32 +293,56 @@ private:
     }
 
     // Waits until a job is queued and the allowance has room, and counts the thread as
-    // running; false when the pool stops with nothing queued. A thread that stops running
-    // always comes here and looks at the stacks itself, so no queued job is left behind.
+    // running instead of waiting; false when the pool stops with nothing queued. A thread
+    // that stops running always comes here and looks at the stacks itself, so no queued job
+    // is left behind.
     bool enter() {
         for (;;) {
+            // While nothing is queued, look again for a moment before sleeping: waking a
+            // sleeper costs the pusher a call and the sleeper a switch.
+            bool queued = false;
+            const auto until = std::chrono::steady_clock::now() + kSpin;
+            for (unsigned turn = 1;; ++turn) {
+                queued = anyQueued();
+                if (queued || stopping_.load()) break;
+                if (turn % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+                pause();
+            }
+            if (queued && tryRun()) break;
+            // Pushers read sleeping_ after they queue: either they wake this thread, or it
+            // sees their jobs here.
             const std::uint32_t seen = signal_.load();
-            waiting_.fetch_add(1);
-            const bool queued = anyQueued();
+            sleeping_.fetch_add(1);
+            queued = anyQueued();
             if (queued && tryRun()) {
-                waiting_.fetch_sub(1);
-                return true;
+                sleeping_.fetch_sub(1);
+                break;
             }
             if (!queued && stopping_.load()) {
+                sleeping_.fetch_sub(1);
                 waiting_.fetch_sub(1);
                 return false;
             }
-            signal_.wait(seen);
-            waiting_.fetch_sub(1);
+            sleepUnless(seen);
+            sleeping_.fetch_sub(1);
         }
+        waiting_.fetch_sub(1);
+        return true;
     }
 
     void loop(unsigned index) {
+        calls_[index].thread.store(ThreadState::currentId());
         DiskCalls::attach(&calls_[index].counter);
         Job job;
         while (enter()) {
-            for (bool first = true; !tryLeave(); first = false) {
+            for (bool first = true;; first = false) {
+                if (tryLeave()) {
+                    waiting_.fetch_add(1);
+                    break;
+                }
                 if (!take(index, job)) {
+                    // Waiting before it stops running: no pusher starts a thread in its place.
+                    waiting_.fetch_add(1);
                     running_.fetch_sub(1);
                     break;
                 }
@@ -269,64 +353,66 @@ private:
             // Threads waiting for room look again once the pool stops.
             if (stopping_.load()) {
                 signal_.fetch_add(1);
-                signal_.notify_all();
+                wakeSleepers(INT32_MAX);
             }
         }
         DiskCalls::attach(nullptr);
     }
 
-    // The watcher: sets the allowance from the threads found waiting in one call since the
-    // tick before, and lets spares in while jobs are queued.
+    // The watcher: starts the threads the others ask for, and looks at the threads' calls
+    // for the allowance.
     void watch() {
-        std::vector<std::uint32_t> seen(maxThreads_, 0);
-        std::size_t recent[kWatchTicks] = {};
-        bool seenWaiting = false; // in the last kWatchTicks ticks
-        for (std::size_t tick = 0; !stopping_.load(); ++tick) {
-            {
-                std::unique_lock lock(watchMutex_);
-                if (watchWake_.wait_for(lock, seenWaiting ? kWatchTick : kIdleWatchTick,
-                                        [this] { return stopping_.load(); }))
-                    return;
+        DiskWaits waits(cores_, maxThreads_);
+        const auto asked = [this] { return stopping_.load() || spawnTarget_.load() > 0; };
+        for (;;) {
+            const auto next = std::chrono::steady_clock::now() + waits.nextLook();
+            for (;;) {
+                {
+                    std::unique_lock lock(watchMutex_);
+                    if (maxThreads_ == cores_) // no spares to let in: nothing to look for
+                        watchWake_.wait(lock, asked);
+                    else
+                        watchWake_.wait_until(lock, next, asked);
+                }
+                if (stopping_.load()) return;
+                if (const std::size_t wanted = spawnTarget_.exchange(0)) spawnForQueued(wanted);
+                if (maxThreads_ > cores_ && std::chrono::steady_clock::now() >= next) break;
             }
-            const auto started = static_cast<unsigned>(threadCount_.load());
-            std::size_t waitingForDisk = 0;
-            for (unsigned i = 0; i < started; ++i) {
-                const std::uint32_t calls = calls_[i].counter.load(std::memory_order_acquire);
-                if ((calls & 1) && calls == seen[i]) ++waitingForDisk;
-                seen[i] = calls;
-            }
-            recent[tick % kWatchTicks] = waitingForDisk;
-            const std::size_t most = *std::max_element(recent, recent + kWatchTicks);
-            seenWaiting = most > 0;
-            // A wait is seen only once it has lasted a tick, so about half of those under
-            // way are: each one seen lets two spares in.
-            const std::size_t allowance = std::min<std::size_t>(maxThreads_, cores_ + 2 * most);
-            if (allowance_.exchange(allowance) >= allowance) continue;
-            const std::size_t running = running_.load();
-            if (running >= allowance || !anyQueued()) continue;
-            const std::size_t waiting = waiting_.load();
-            if (waiting > 0) {
-                signal_.fetch_add(1);
-                signal_.notify_all();
-            }
-            if (allowance - running > waiting) spawn(allowance - running - waiting);
+            setAllowance(waits.look(calls_.get(), static_cast<unsigned>(threadCount_.load())));
         }
+    }
+
+    // Lets spares in while jobs are queued, or has those over the allowance leave.
+    void setAllowance(std::size_t allowance) {
+        if (allowance_.exchange(allowance) >= allowance) return;
+        const std::size_t running = running_.load();
+        if (running >= allowance || !anyQueued()) return;
+        const std::size_t waiting = waiting_.load();
+        const std::size_t sleeping = std::min(waiting, sleeping_.load());
+        if (sleeping > 0) {
+            signal_.fetch_add(1);
+            wakeSleepers(INT32_MAX);
+        }
+        if (allowance - running > waiting) spawnForQueued(allowance);
     }
 
     const unsigned cores_;
     const unsigned maxThreads_;
     Run run_;
     std::unique_ptr<Stack[]> stacks_;
-    std::unique_ptr<Calls[]> calls_;
+    std::unique_ptr<DiskCalls::Slot[]> calls_;
     std::atomic<std::uint32_t> signal_{0}; // bumped when waiting threads should look again
     std::atomic<std::size_t> running_{0};  // threads counted to take and run jobs
-    std::atomic<std::size_t> waiting_{0};
-    std::atomic<std::size_t> allowance_; // threads that may run: cores_ and spares
+    std::atomic<std::size_t> waiting_{0};  // threads started and not running: in enter()
+    std::atomic<std::size_t> sleeping_{0}; // of them, asleep on signal_ (or about to be)
+    std::atomic<std::size_t> allowance_;   // threads that may run: cores_ and spares
     std::atomic<std::size_t> threadCount_{0};
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> hasWatcher_{false};
+    std::atomic<std::size_t> spawnTarget_{0}; // threads asked of the watcher; 0: none
     std::mutex threadsMutex_;
     std::vector<std::thread> threads_;
     std::thread watcher_;
-    std::mutex watchMutex_; // with watchWake_, wakes the watcher when the pool stops
+    std::mutex watchMutex_; // with watchWake_, wakes the watcher to start threads or stop
     std::condition_variable watchWake_;
 };

@@ -3,6 +3,8 @@
 // marked call, as a walk does when it reads from the disk.
 #include "Engine/Scan/ScanPool.hpp"
 
+#include "Engine/Scan/ProcessReads.hpp"
+
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -86,6 +88,59 @@ TEST(ScanPool, SparesRunOnlyWhileJobsWaitInMarkedCalls) {
     // Once nothing waits, the spares leave again.
     ASSERT_TRUE(waitFor([&] { return pool.allowance() == kCores; }));
     runComputingJobs(pool, 24, kCores);
+}
+
+// A thread that computes inside a marked call stays in it across the watcher's ticks, as one
+// waiting for the disk does, but it is not asleep: on a warm cache, or when other work
+// keeps it from a processor, spares would only take processors from the walk.
+TEST(ScanPool, NoSparesForThreadsComputingInMarkedCalls) {
+    constexpr int kCores = 2;
+    ProcessReads reads;
+    const auto readBefore = reads.bytes();
+    Pool pool(kCores, 8, RunJob{});
+    Gauge gauge;
+    constexpr int kJobs = 16;
+    for (int i = 0; i < kJobs; ++i)
+        pool.push(pool.outsideIndex(), 1, [&] {
+            gauge.enter();
+            {
+                const DiskCalls::Mark mark;
+                const auto until = std::chrono::steady_clock::now() + 15ms;
+                while (std::chrono::steady_clock::now() < until)
+                    ;
+            }
+            gauge.leave();
+        });
+    ASSERT_TRUE(waitFor([&] { return gauge.done.load() == kJobs; }));
+    // A page of the program read from storage meanwhile would count as a walk reading.
+    if (reads.bytes() != readBefore) GTEST_SKIP() << "the process read from storage meanwhile";
+    EXPECT_EQ(gauge.most.load(), kCores);
+    EXPECT_EQ(pool.threadCount(), static_cast<std::size_t>(kCores));
+}
+
+// Jobs pushed in bursts, from outside and by the jobs themselves onto their own thread's
+// stack, while the threads go to sleep between bursts: every one runs.
+TEST(ScanPool, JobsPushedWhileThreadsSleepAllRun) {
+    using OwnJob = std::function<void(unsigned)>;
+    struct RunOwnJob {
+        void operator()(OwnJob& job, unsigned index) const { job(index); }
+    };
+    ScanPool<OwnJob, RunOwnJob> pool(3, 3, RunOwnJob{});
+    std::atomic<int> done{0};
+    int pushed = 0;
+    for (int burst = 1; burst <= 40; ++burst) {
+        const int jobs = burst % 5 + 1;
+        for (int i = 0; i < jobs; ++i) {
+            pool.push(pool.outsideIndex(), 1, [&pool, &done](unsigned index) {
+                for (int k = 0; k < 2; ++k)
+                    pool.push(index, 2, [&done](unsigned) { ++done; });
+                ++done;
+            });
+            pushed += 3;
+        }
+        ASSERT_TRUE(waitFor([&] { return done.load() == pushed; })) << burst;
+        if (burst % 4 == 0) std::this_thread::sleep_for(2ms); // past the spin: all asleep
+    }
 }
 
 } // namespace
