@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -222,6 +224,12 @@ public:
         return session_.stack().size() == static_cast<std::size_t>(levels);
     }
     Q_INVOKABLE bool waitForIdle() { return session_.waitForIdle(); }
+    // Waits until nothing in `item`'s window waits to be laid out (polished), which is
+    // what checks of positions, sizes and delegates need; at once when nothing does. A
+    // wait for the next frame would wait its whole timeout when no frame is due.
+    Q_INVOKABLE bool waitForPolish(QQuickItem* item) const {
+        return item && item->window() && QQuickTest::qWaitForPolish(item->window());
+    }
     // Maps a folder holding a folder named `folder` with one file named `file`, and shows
     // that folder. False when that cannot be done.
     Q_INVOKABLE bool showNamed(const QString& folder, const QString& file) {

@@ -169,8 +169,10 @@ private slots:
             QCOMPARE(outcome->text, c.text);
             QCOMPARE(outcome->domain, c.domain);
             QCOMPARE(server.received.size(), 1);
-            // The transfer is over: the server sees the client hang up.
-            QTRY_VERIFY2(!server.isStreaming(), c.name);
+            // The transfer is over: the server sees the client hang up. The hang-up crosses the
+            // network thread and the loopback, which a loaded machine can hold up for seconds:
+            // the wait has the same deadline as the request.
+            QTRY_VERIFY2_WITH_TIMEOUT(!server.isStreaming(), c.name, 20000);
         }
     }
 

@@ -5,8 +5,12 @@
 #include "AppTest.hpp"
 #include "PrivateBus.hpp"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QtDBus>
 #include <QtTest>
+#include <unistd.h>
 
 // A notification service that records what it is asked to show. It answers on the main
 // thread, so a caller that blocked the main thread for its answer would never get one.
@@ -74,6 +78,24 @@ private slots:
         notifier.notify(QStringLiteral("other"), QStringLiteral("t"), QStringLiteral("b"));
         QTest::qWait(200);
         QCOMPARE(notifier.shownId(QStringLiteral("other")), 0u);
+    }
+
+    // The session bus configuration makes dbus-1/services in $XDG_RUNTIME_DIR: that is the
+    // tests' own private folder beside their home, never the user's.
+    void aPrivateBusKeepsToTheTestsRuntimeFolder() {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QVERIFY2(!runtime.isEmpty(), "the tests have no runtime folder of their own");
+        QCOMPARE(QFileInfo(runtime).path(), QFileInfo(QDir::homePath()).path());
+        const QFileInfo folder(runtime);
+        QVERIFY(folder.isDir() && folder.ownerId() == ::getuid());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(folder.permissions() & others, QFile::Permissions());
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), runtime);
+
+        PrivateBus bus;
+        if (!bus.isRunning()) QSKIP("dbus-daemon cannot be started here");
+        QVERIFY(QFileInfo(runtime + QStringLiteral("/dbus-1/services")).isDir());
     }
 
     void revealAsksTheFileManagerWithTheExactBytes() {

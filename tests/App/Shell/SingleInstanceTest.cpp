@@ -2,6 +2,7 @@
 #include "App/Shell/SingleInstance.hpp"
 
 #include "AppTest.hpp"
+#include "support/ScopedEnv.hpp"
 #include "support/TempDir.hpp"
 
 #include <QProcess>
@@ -194,9 +195,8 @@ private slots:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                            QString::fromStdString(runtime.path()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        qputenv("XDG_RUNTIME_DIR", runtime.path().c_str());
+        const ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime.path());
         SingleInstance running;
-        qunsetenv("XDG_RUNTIME_DIR");
         QSignalSpy reopened(&running, &SingleInstance::reopenRequested);
         QVERIFY(running.claim());
 

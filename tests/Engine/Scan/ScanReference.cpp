@@ -73,7 +73,7 @@ public:
         ::closedir(probe);
         topCount_ = std::max<std::size_t>(1, listing(rootPath_).size());
         percent(0);
-        enumerate(rootPath_, true);
+        enumerate(rootPath_, {}, true);
         if (current_ && !current_->empty()) finish(*current_);
         percent(1.0);
         text("Building map…");
@@ -94,9 +94,14 @@ private:
         if (finished_.insert(name).second) percent(fraction());
     }
 
-    void enumerate(const std::string& folder, bool isTop) {
-        for (const std::string& name : listing(folder))
-            if (visit(folder, name, isTop)) enumerate(join(folder, name), false);
+    // `parts`: the names from the root down to `folder`. The walk never follows a link, so
+    // they are the folder's path below the root.
+    void enumerate(const std::string& folder, const std::vector<std::string>& parts, bool isTop) {
+        for (const std::string& name : listing(folder)) {
+            std::vector<std::string> below = parts;
+            below.push_back(name);
+            if (visit(folder, name, below, isTop)) enumerate(join(folder, name), below, false);
+        }
     }
 
     bool isSkipped(const std::string& name, const std::string& lower, const std::string& path) {
@@ -112,7 +117,8 @@ private:
     }
 
     // Steps 5.1 to 5.15 for one entry; true when the walk goes below it.
-    bool visit(const std::string& folder, const std::string& name, bool isTop) {
+    bool visit(const std::string& folder, const std::string& name,
+               const std::vector<std::string>& parts, bool isTop) {
         ++count_;
         const std::string path = join(folder, name);
         struct stat values {};
@@ -123,9 +129,7 @@ private:
             if (isTop && !name.empty()) finish(name);
             return false;
         }
-        const auto parts = DiskScanner::relativeParts(rootPath_, path);
-        if (!parts || parts->empty()) return false;
-        const std::string& top = parts->front();
+        const std::string& top = parts.front();
         if (!current_ || *current_ != top) {
             if (current_ && !current_->empty()) finish(*current_);
             percent(fraction());
@@ -147,11 +151,11 @@ private:
             own = DiskScanner::allocatedBytes(path, hasValues ? &values : nullptr);
         std::optional<double> time;
         if (hasValues) time = mtimeOf(values);
-        add(*parts, own, isFolder || isPackage, time);
+        add(parts, own, isFolder || isPackage, time);
         if (isPackage && !options_.expandPackages) {
             if (isFolder) {
                 const std::int64_t inside = packageSize(path);
-                if (inside > own) add(*parts, inside - own, true, time);
+                if (inside > own) add(parts, inside - own, true, time);
             }
             return false;
         }

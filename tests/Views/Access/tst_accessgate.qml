@@ -94,7 +94,7 @@ Item {
             compare(item("gateAppPath").text, AccessController.appPath)
             const path = testSupport.shotPath("access-gate")
             if (path !== "") {
-                waitForRendering(gateLoader.item)
+                verify(testSupport.waitForPolish(gateLoader.item))
                 let saved = false
                 root.grabToImage(result => saved = result.saveToFile(path))
                 tryVerify(() => saved, 5000)

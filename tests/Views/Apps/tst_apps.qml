@@ -24,7 +24,7 @@ Item {
             const view = createTemporaryObject(viewComponent, root,
                                                { controller: appsFixture.controller(held) })
             verify(view)
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             return view
         }
         function listed(view) {

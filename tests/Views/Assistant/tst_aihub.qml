@@ -31,7 +31,7 @@ Item {
             verify(overlay)
             verify(!overlay.visible)
             ScanSession.aiOpen = true
-            waitForRendering(overlay)
+            verify(testSupport.waitForPolish(overlay))
             verify(overlay.visible)
             return overlay
         }
@@ -52,7 +52,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(overlay)
+            verify(testSupport.waitForPolish(overlay))
             let saved = false
             overlay.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)
@@ -182,7 +182,7 @@ Item {
             wait(100)
 
             ScanSession.aiOpen = true
-            waitForRendering(overlay)
+            verify(testSupport.waitForPolish(overlay))
             compare(part(overlay, "aiPrompt").text, "What can I safely delete?")
             compare(replyText(overlay), "Replies stay on this Mac until you close the hub.")
             verify(!part(overlay, "aiBusy").visible)
@@ -190,7 +190,7 @@ Item {
             mouseClick(part(overlay, "aiBackdrop"), 5, 5)
             verify(!ScanSession.aiOpen)
             ScanSession.aiOpen = true
-            waitForRendering(overlay)
+            verify(testSupport.waitForPolish(overlay))
             mouseClick(part(overlay, "aiPanel"), 280, 400) // the panel keeps its clicks
             verify(ScanSession.aiOpen)
             keyClick(Qt.Key_Escape)

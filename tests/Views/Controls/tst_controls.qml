@@ -183,7 +183,7 @@ Rectangle {
         // own proportions: on a wide button the colour still changes from top to bottom.
         function test_primaryGradientRunsCornerToCorner() {
             const primary = createTemporaryObject(primaryComponent, root, { width: 260 })
-            waitForRendering(primary)
+            verify(testSupport.waitForPolish(primary))
             const image = grabImage(primary)
             const h = primary.height
             const topLeft = image.pixel(12, 4), bottomLeft = image.pixel(12, h - 5)
@@ -224,7 +224,7 @@ Rectangle {
 
         function test_sheet() {
             const sheet = createTemporaryObject(sheetComponent, root)
-            waitForRendering(sheet)
+            verify(testSupport.waitForPolish(sheet))
             const path = testSupport.shotPath("controls")
             if (path !== "") grabImage(sheet).save(path)
         }

@@ -220,7 +220,7 @@ Rectangle {
                 ScanSession.ocrOpen = true
             const view = createTemporaryObject(row.view, root, { name: row.name })
             verify(view)
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             showsAsWritten(view, row.name, row.least)
         }
 
@@ -255,7 +255,7 @@ Rectangle {
         function test_analysisLists(row) {
             const view = createTemporaryObject(row.view, root, row.properties)
             verify(view)
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             const rows = findChild(view, "listRows")
             rows.forceLayout()
             showsAsWritten(view, row.name, row.least)
@@ -290,7 +290,7 @@ Rectangle {
             aiFixture.answer(500, JSON.stringify({ error: { message: test.markups[1] } }))
             ScanSession.aiOpen = true
             const overlay = createTemporaryObject(assistant, root)
-            waitForRendering(overlay)
+            verify(testSupport.waitForPolish(overlay))
             mouseClick(findChild(overlay, "aiAsk"))
             tryCompare(findChild(overlay, "aiReply"), "text", test.markups[0], 10000)
             showsAsWritten(overlay, test.markups[0], 1)
@@ -307,7 +307,7 @@ Rectangle {
             verify(testSupport.showNamed(folder, file))
             testSupport.setVolumes([["Macintosh HD", "/"], [folder, ScanSession.scanRoot]])
             const content = createTemporaryObject(window, root)
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             compare(findChild(content, "volumeName").text, folder)
             compare(findChild(content, "headerName").text, folder)
             // The title bar, the path and the header.
@@ -322,7 +322,7 @@ Rectangle {
 
             ScanSession.addToQueue(testSupport.makeNode("/home/ann/" + file, false))
             ScanSession.flash("Queued " + file)
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             // The queue's row and the message.
             showsAsWritten(findChild(content, "queueLayer"), file, 1)
             showsAsWritten(findChild(content, "toastLayer"), file, 1)
@@ -342,7 +342,7 @@ Rectangle {
             const window = createTemporaryObject(preview, root)
             QuickLook.show(testSupport.writeText(name, "text"))
             tryCompare(QuickLook, "face", "text", 10000)
-            waitForRendering(window.contentItem)
+            verify(testSupport.waitForPolish(window.contentItem))
             compare(findChild(window.contentItem, "previewName").text, name)
             showsAsWritten(window.contentItem, name, 1)
         }

@@ -93,7 +93,7 @@ Rectangle {
             for (const name of names) {
                 const symbol = createTemporaryObject(symbolComponent, root, { name: name })
                 verify(symbol.known, name)
-                waitForRendering(symbol)
+                verify(testSupport.waitForPolish(symbol))
                 verify(redPixels(symbol) > 12, name)
             }
         }
@@ -101,13 +101,13 @@ Rectangle {
         function test_unknownNameDrawsNothing() {
             const symbol = createTemporaryObject(symbolComponent, root, { name: "no.such.symbol" })
             verify(!symbol.known)
-            waitForRendering(symbol)
+            verify(testSupport.waitForPolish(symbol))
             compare(redPixels(symbol), 0)
         }
 
         function test_sheet() {
             const sheet = createTemporaryObject(sheetComponent, root)
-            waitForRendering(sheet)
+            verify(testSupport.waitForPolish(sheet))
             const path = testSupport.shotPath("symbols")
             if (path !== "") grabImage(sheet).save(path)
         }

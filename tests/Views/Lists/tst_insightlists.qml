@@ -30,7 +30,7 @@ Rectangle {
         function make(component, properties) {
             const view = createTemporaryObject(component, root, properties)
             verify(view)
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             return view
         }
         function textOf(item, name) {
@@ -49,7 +49,7 @@ Rectangle {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             let saved = false
             root.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)

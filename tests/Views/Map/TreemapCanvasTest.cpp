@@ -16,6 +16,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -187,6 +188,9 @@ class TreemapCanvasTest : public QObject {
     void openMenu(QPoint point) {
         QTest::mouseClick(window_.get(), Qt::RightButton, {}, point);
         QTRY_VERIFY(overlay("treemapMenu")->property("opened").toBool());
+        // The menu places its items when the window is next polished; a click before that
+        // misses them.
+        QVERIFY(QQuickTest::qWaitForPolish(window_.get()));
     }
     void chooseMenuItem(const QString& text) {
         QObject* menu = overlay("treemapMenu");

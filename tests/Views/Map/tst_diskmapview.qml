@@ -46,7 +46,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(pane)
+            verify(testSupport.waitForPolish(pane))
             let saved = false
             pane.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)

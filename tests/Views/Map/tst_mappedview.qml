@@ -47,7 +47,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             let saved = false
             view.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)
@@ -125,7 +125,7 @@ Item {
         function test_headerNamesAreWhole(data) {
             const header = createTemporaryObject(headerOf, root, {
                 width: data.width, folder: testSupport.makeNode("/data/" + data.name, true)})
-            waitForRendering(header)
+            verify(testSupport.waitForPolish(header))
             const name = findChild(header, "headerName")
             compare(name.text, data.name)
             compare(name.truncated, !data.whole)

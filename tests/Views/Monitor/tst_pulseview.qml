@@ -37,7 +37,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             let saved = false
             view.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)
@@ -51,7 +51,7 @@ Item {
 
         function test_headerAndPlaceholderBeforeTheFirstSample() {
             const view = makeView(3, 1500)
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             verify(findChild(view, "pulseTitle").visible)
             verify(findChild(view, "liveBadge").visible)
             verify(!findChild(view, "pulseSubtitle").visible)

@@ -19,7 +19,7 @@ Item {
             QuickLook.show(path)
             tryVerify(() => preview.visible)
             tryCompare(QuickLook, "face", face, 10000)
-            waitForRendering(preview.contentItem)
+            verify(testSupport.waitForPolish(preview.contentItem))
         }
 
         function shoot(name) {

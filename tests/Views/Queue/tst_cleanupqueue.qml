@@ -25,7 +25,7 @@ Item {
             ScanSession.queueMinimized = false
             const panel = createTemporaryObject(panelComponent, root)
             verify(panel)
-            waitForRendering(panel)
+            verify(testSupport.waitForPolish(panel))
             return panel
         }
 

@@ -25,7 +25,7 @@ Item {
                                                { controller: reclaimFixture.controller(snapshots, withPlaces) })
             verify(view)
             tryVerify(() => !view.controller.loading, 20000)
-            waitForRendering(view)
+            verify(testSupport.waitForPolish(view))
             return view
         }
         function lines(view) {
@@ -44,7 +44,7 @@ Item {
             body.positionViewAtIndex(index, ListView.Contain)
             let item = null
             tryVerify(() => (item = body.itemAtIndex(index)) !== null)
-            waitForRendering(body)
+            verify(testSupport.waitForPolish(body))
             return item
         }
         function indexOf(view, title) {
@@ -58,7 +58,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(item)
+            verify(testSupport.waitForPolish(item))
             grabImage(item).save(path)
         }
 

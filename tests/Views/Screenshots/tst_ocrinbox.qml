@@ -23,7 +23,7 @@ Item {
             ScanSession.ocrOpen = true
             const overlay = createTemporaryObject(overlayComponent, root)
             verify(overlay)
-            waitForRendering(overlay)
+            verify(testSupport.waitForPolish(overlay))
             return overlay
         }
 

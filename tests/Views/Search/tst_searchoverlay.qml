@@ -37,7 +37,7 @@ Item {
             ScanSession.searchOpen = true
             const loader = findChild(overlay, "searchPanelLoader")
             tryVerify(() => loader.item !== null)
-            waitForRendering(loader.item)
+            verify(testSupport.waitForPolish(loader.item))
             return loader.item
         }
 
@@ -46,7 +46,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(root)
+            verify(testSupport.waitForPolish(root))
             let saved = false
             root.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)
@@ -61,7 +61,7 @@ Item {
             type(text)
             keyClick(Qt.Key_Return)
             tryVerify(() => !panel.search.busy && panel.search.hits.length > 0)
-            waitForRendering(panel)
+            verify(testSupport.waitForPolish(panel))
         }
 
         function test_opensEmptyAndClosesWithEscapeOrTheBackdrop() {

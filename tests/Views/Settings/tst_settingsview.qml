@@ -48,7 +48,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(window.contentItem)
+            verify(testSupport.waitForPolish(window.contentItem))
             grabImage(window.contentItem).save(path)
         }
 

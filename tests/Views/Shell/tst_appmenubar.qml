@@ -56,7 +56,7 @@ Item {
             if (path === "")
                 return
             // The window's root item: the menu bar above the content.
-            waitForRendering(window.contentItem)
+            verify(testSupport.waitForPolish(window.contentItem))
             grabImage(window.contentItem.parent).save(path)
         }
 

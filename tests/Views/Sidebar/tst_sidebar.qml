@@ -43,7 +43,7 @@ Item {
             const path = testSupport.shotPath(name)
             if (path === "")
                 return
-            waitForRendering(sidebar)
+            verify(testSupport.waitForPolish(sidebar))
             let saved = false
             sidebar.grabToImage(result => saved = result.saveToFile(path))
             tryVerify(() => saved, 5000)

@@ -99,7 +99,7 @@ Item {
                                                             height: height || root.height})
             const content = createTemporaryObject(contentComponent, frame)
             verify(content)
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             return content
         }
 
@@ -126,6 +126,7 @@ Item {
             const content = makeContent()
             testSupport.fillQueue()
             ScanSession.flash("Layer order")
+            tryVerify(() => named(content, "toastLayer")[0].visible) // it fades in
             ScanSession.searchOpen = true
             recorder.showGate = true
             ScanSession.aiOpen = true
@@ -377,10 +378,10 @@ Item {
         function test_spaceBarPreviewsAfterEachRoute(data) {
             verify(testSupport.showLevels(3)) // a map restored at launch
             const main = createTemporaryObject(likeMain, root)
-            waitForRendering(main)
+            verify(testSupport.waitForPolish(main))
             main.active = true
             const content = main.item
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             // Pointing at the middle of the map focuses the tile there.
             const pointAtTheMap = () => {
                 const canvas = canvasOf(content)
@@ -400,19 +401,19 @@ Item {
                 mouseClick(only(content, "navMap"))
             } else if (data.tag === "queue clear") {
                 testSupport.fillQueue()
-                waitForRendering(content)
+                verify(testSupport.waitForPolish(content))
                 mouseClick(only(content, "queueClear"))
                 verify(!ScanSession.queueOpen)
             } else if (data.tag === "search closed") {
                 ScanSession.searchOpen = true
-                waitForRendering(content)
+                verify(testSupport.waitForPolish(content))
                 keyClick(Qt.Key_Escape)
                 verify(!ScanSession.searchOpen)
             } else if (data.tag === "list refresh") {
                 // The reclaim list shows no map: a tile is pointed at before.
                 pointAtTheMap()
                 ScanSession.vizMode = "list"
-                waitForRendering(content)
+                verify(testSupport.waitForPolish(content))
                 mouseClick(only(content, "reclaimRefresh"))
             }
             const depth = ScanSession.stack.length
@@ -444,7 +445,7 @@ Item {
             verify(canvas.tooltipShown)
 
             ScanSession.searchOpen = true
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             mouseMove(content, right.x, right.y)
             mouseMove(content, right.x - 6, right.y - 4)
             compare(ScanSession.focused.path, first)
@@ -463,13 +464,13 @@ Item {
             verify(testSupport.showLevels(3))
             testSupport.fillQueue()
             ScanSession.flash("Queued 3 items")
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             wait(400)
             grabImage(content).save(path)
 
             ScanSession.pane = "apps"
             ScanSession.searchOpen = true
-            waitForRendering(content)
+            verify(testSupport.waitForPolish(content))
             wait(400)
             grabImage(content).save(testSupport.shotPath("main-window-search"))
         }
