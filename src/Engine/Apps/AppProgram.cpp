@@ -2,9 +2,9 @@
 #include "Engine/Apps/AppProgram.hpp"
 
 #include "Engine/Apps/DesktopEntry.hpp"
+#include "Engine/System/PathResolve.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -13,14 +13,6 @@ bool isExecutableFile(const std::string& path) {
     struct stat values {};
     return ::stat(path.c_str(), &values) == 0 && S_ISREG(values.st_mode) &&
            (values.st_mode & 0111) != 0;
-}
-
-std::string realPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return {};
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
 }
 
 // The same file's other name on a system whose /bin, /sbin and /lib* are links into /usr.
@@ -51,7 +43,7 @@ std::optional<AppProgram> AppProgram::locate(std::string_view exec, const AppSou
             }
     }
     if (found.empty()) return std::nullopt;
-    std::string resolved = realPath(found);
+    std::string resolved = PathResolve::realPath(found);
     if (resolved.empty() || !isExecutableFile(resolved)) return std::nullopt;
     return AppProgram{std::move(found), std::move(resolved)};
 }

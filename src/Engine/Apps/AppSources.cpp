@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Apps/AppSources.hpp"
 
+#include "Engine/System/PathResolve.hpp"
 #include "Engine/System/UserDirs.hpp"
 
 #include <algorithm>
@@ -29,14 +30,6 @@ std::vector<std::string> splitList(std::string_view list) {
         list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
     }
     return items;
-}
-
-std::string realPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return {};
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
 }
 
 std::string withoutPrefix(const std::string& path, const std::string& prefix) {
@@ -90,6 +83,7 @@ AppSources AppSources::under(const std::string& root, const std::string& home) {
 std::string AppSources::unrooted(const std::string& path) const {
     if (root.empty()) return path;
     if (std::string rest = withoutPrefix(path, root); !rest.empty()) return rest;
-    if (std::string rest = withoutPrefix(path, realPath(root)); !rest.empty()) return rest;
+    if (std::string rest = withoutPrefix(path, PathResolve::realPath(root)); !rest.empty())
+        return rest;
     return path;
 }

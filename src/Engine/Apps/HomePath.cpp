@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Engine/Apps/HomePath.hpp"
 
-#include <cstdlib>
+#include "Engine/System/PathResolve.hpp"
 
 namespace HomePath {
 
 namespace {
-
-std::string realPath(const std::string& path) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return {};
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
-}
 
 bool isBelow(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
@@ -24,7 +16,7 @@ bool isBelow(const std::string& path, const std::string& folder) {
 
 std::string resolvedHome(const std::string& home) {
     if (home.empty() || home.front() != '/') return {};
-    std::string resolved = realPath(home);
+    std::string resolved = PathResolve::realPath(home);
     return resolved == "/" ? std::string() : resolved;
 }
 
@@ -39,7 +31,7 @@ std::optional<std::string> resolvedBelow(const std::string& path, const std::str
     folder.resize(slash == 0 ? 1 : slash);
 
     const std::string realHome = resolvedHome(home);
-    const std::string realFolder = realPath(folder);
+    const std::string realFolder = PathResolve::realPath(folder);
     if (realHome.empty() || realFolder.empty()) return std::nullopt;
     std::string resolved = (realFolder == "/" ? "" : realFolder) + "/" + name;
     if (!isBelow(resolved, realHome)) return std::nullopt;

@@ -8,8 +8,6 @@
 
 namespace PathResolve {
 
-namespace {
-
 std::string realPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) return {};
@@ -17,8 +15,6 @@ std::string realPath(const std::string& path) {
     std::free(resolved);
     return result;
 }
-
-} // namespace
 
 std::string absolute(const std::string& path) {
     if (!path.empty() && path.front() == '/') return path;

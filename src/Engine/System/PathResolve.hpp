@@ -10,6 +10,10 @@ namespace PathResolve {
 // doubled or trailing slashes). A relative path is taken from the current folder.
 std::string resolvingSymlinks(const std::string& path);
 
+// realpath(3) as a string: every link and "." or ".." resolved; empty when the path does
+// not exist or cannot be resolved.
+std::string realPath(const std::string& path);
+
 // The path made absolute against the current folder, otherwise as written.
 std::string absolute(const std::string& path);
 
