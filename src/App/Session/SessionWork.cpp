@@ -54,11 +54,6 @@ Persisted persist(const DerivedTree& derived, const std::string& root,
     return result;
 }
 
-std::optional<Restored> restore(const std::string& supportDir,
-                                const std::optional<std::string>& lastScanRoot) {
-    return restore(loadLastMap(supportDir), supportDir, lastScanRoot);
-}
-
 std::optional<LoadedTree> loadLastMap(const std::string& supportDir) {
     auto scan = ScanStore::loadLastScan(supportDir);
     if (!scan) return std::nullopt;

@@ -47,25 +47,24 @@ struct Persisted {
 Persisted persist(const DerivedTree& derived, const std::string& root,
                   const std::string& supportDir, double now, DefaultsStore& defaults);
 
-// The last completed scan as stored, ready to show; nothing when there is none. Its root
-// is the one stored with the tree. A tree stored without one takes `lastScanRoot` when
-// that names the tree's own folder, else the tree's path.
+// The last completed scan as stored, ready to show, in two steps. The first is the costly
+// one, the stored tree read, decoded and derived, and needs no setting: nothing when no
+// tree is stored.
+struct LoadedTree {
+    DerivedTree derived;
+    std::optional<std::string> storedRoot; // as stored with the tree
+};
+std::optional<LoadedTree> loadLastMap(const std::string& supportDir);
+
+// The second reads the small files of its root. The root is the one stored with the tree;
+// a tree stored without one takes `lastScanRoot` when that names the tree's own folder,
+// else the tree's path.
 struct Restored {
     DerivedTree derived;
     std::string root;
     std::vector<ScanDelta> deltas;
     std::vector<HistoryPoint> history;
 };
-std::optional<Restored> restore(const std::string& supportDir,
-                                const std::optional<std::string>& lastScanRoot);
-
-// restore() in two steps. The first is the costly one, the stored tree read, decoded and
-// derived, and needs no setting; the second reads the small files of its root.
-struct LoadedTree {
-    DerivedTree derived;
-    std::optional<std::string> storedRoot; // as stored with the tree
-};
-std::optional<LoadedTree> loadLastMap(const std::string& supportDir);
 std::optional<Restored> restore(std::optional<LoadedTree> loaded, const std::string& supportDir,
                                 const std::optional<std::string>& lastScanRoot);
 
